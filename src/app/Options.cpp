@@ -1,0 +1,129 @@
+#include "app/Options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace hs {
+
+namespace {
+
+bool parseInt(const std::string& s, int64_t min, int64_t max, int64_t* out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  long long v = std::strtoll(s.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || v < min || v > max) return false;
+  *out = v;
+  return true;
+}
+
+bool parseSize(const std::string& s, int* w, int* h) {
+  auto x = s.find('x');
+  if (x == std::string::npos) return false;
+  int64_t a, b;
+  if (!parseInt(s.substr(0, x), 16, 16384, &a) || !parseInt(s.substr(x + 1), 16, 16384, &b))
+    return false;
+  *w = static_cast<int>(a);
+  *h = static_cast<int>(b);
+  return true;
+}
+
+}  // namespace
+
+std::string optionsHelp() {
+  return "usage: huestick [options]\n"
+         "  --headless          no window and no audio device (software rendering)\n"
+         "  --scene N           start at build index N (default 0, the menu)\n"
+         "  --frames N          run N frames, then exit with status 0\n"
+         "  --fixed-dt S        every frame lasts S seconds (headless default 1/60)\n"
+         "  --size WxH          screen size in pixels (default 1280x720)\n"
+         "  --data-dir DIR      keep stored settings in DIR instead of the per-user folder\n"
+         "  --seed N            seed of the random source\n"
+         "  --dump-state FILE   at exit, write the state of every scene object as JSON\n"
+         "  --assets DIR        read the game's data from DIR\n"
+         "  --help              show this text\n";
+}
+
+bool parseOptions(const std::vector<std::string>& args, Options* out, std::string* error) {
+  Options o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string* v) {
+      if (i + 1 >= args.size()) {
+        *error = a + " needs a value";
+        return false;
+      }
+      *v = args[++i];
+      return true;
+    };
+    std::string v;
+    int64_t n = 0;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--scene") {
+      if (!value(&v)) return false;
+      if (!parseInt(v, 0, 100000, &n)) {
+        *error = "--scene needs a build index (0 or more), got \"" + v + "\"";
+        return false;
+      }
+      o.scene = static_cast<int>(n);
+    } else if (a == "--frames") {
+      if (!value(&v)) return false;
+      if (!parseInt(v, 0, INT64_MAX / 2, &n)) {
+        *error = "--frames needs a frame count (0 or more), got \"" + v + "\"";
+        return false;
+      }
+      o.frames = n;
+    } else if (a == "--fixed-dt") {
+      if (!value(&v)) return false;
+      char* end = nullptr;
+      double d = std::strtod(v.c_str(), &end);
+      if (v.empty() || *end != '\0' || !std::isfinite(d) || d <= 0 || d > 1) {
+        *error = "--fixed-dt needs seconds a frame (above 0, at most 1), got \"" + v + "\"";
+        return false;
+      }
+      o.fixedDt = d;
+    } else if (a == "--size") {
+      if (!value(&v)) return false;
+      if (!parseSize(v, &o.width, &o.height)) {
+        *error = "--size needs WIDTHxHEIGHT in pixels (16 to 16384), got \"" + v + "\"";
+        return false;
+      }
+    } else if (a == "--data-dir") {
+      if (!value(&o.dataDir)) return false;
+      if (o.dataDir.empty()) {
+        *error = "--data-dir needs a folder";
+        return false;
+      }
+    } else if (a == "--seed") {
+      if (!value(&v)) return false;
+      char* end = nullptr;
+      errno = 0;
+      unsigned long long s = std::strtoull(v.c_str(), &end, 10);
+      if (v.empty() || v[0] == '-' || *end != '\0' || errno != 0) {
+        *error = "--seed needs a whole number (0 or more), got \"" + v + "\"";
+        return false;
+      }
+      o.seeded = true;
+      o.seed = s;
+    } else if (a == "--dump-state") {
+      if (!value(&o.dumpState)) return false;
+      if (o.dumpState.empty()) {
+        *error = "--dump-state needs a file";
+        return false;
+      }
+    } else if (a == "--assets") {
+      if (!value(&o.assetsDir)) return false;
+    } else {
+      *error = "unknown option \"" + a + "\"";
+      return false;
+    }
+  }
+  *out = o;
+  return true;
+}
+
+}  // namespace hs

@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace hs {
+
+/// The game's command line.
+struct Options {
+  bool headless = false;
+  int scene = 0;
+  int64_t frames = -1;        ///< -1: run until the window closes
+  double fixedDt = -1;        ///< -1: headless default 1/60, real time in a window
+  int width = 1280;
+  int height = 720;
+  std::string dataDir;
+  bool seeded = false;
+  uint64_t seed = 0;
+  std::string dumpState;
+  std::string assetsDir;      ///< empty: the assets folder the build made
+  bool help = false;
+};
+
+/// Parses arguments (without the program name). False with a one-line `error` for a missing
+/// or bad option.
+bool parseOptions(const std::vector<std::string>& args, Options* out, std::string* error);
+
+/// The --help text.
+std::string optionsHelp();
+
+}  // namespace hs

@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace hs {
+
+/// The scenes of the build by build index, read from `build.json` in the assets folder:
+/// `{"scenes": ["scenes/menu.json", "scenes/level01.json", ...]}`.
+class BuildList {
+ public:
+  bool load(const std::string& file, std::string* error);
+  int count() const { return static_cast<int>(paths_.size()); }
+  /// Scene file path relative to the assets folder, or empty for an unknown index.
+  std::string path(int index) const;
+  void setPaths(std::vector<std::string> paths) { paths_ = std::move(paths); }
+
+ private:
+  std::vector<std::string> paths_;
+};
+
+}  // namespace hs

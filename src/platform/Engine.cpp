@@ -1,0 +1,197 @@
+#include "platform/Engine.h"
+
+#include <chrono>
+
+#include "platform/AssetSource.h"
+#include "platform/DataFolder.h"
+#include "platform/Scene.h"
+#include "platform/SceneLoader.h"
+#include "platform/Settings.h"
+
+namespace hs {
+
+namespace {
+double wallSeconds() {
+  using namespace std::chrono;
+  static const auto start = steady_clock::now();
+  return duration<double>(steady_clock::now() - start).count();
+}
+}  // namespace
+
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)), width_(config_.width), height_(config_.height) {
+  if (config_.seeded) random_.reseed(config_.seed);
+  clock_.setFixedStep(config_.fixedDt);
+  scene_ = std::make_unique<Scene>(this, -1, "");
+  kept_ = std::make_unique<Scene>(this, -1, "(kept across loads)");
+  scene_->goLive();
+  kept_->goLive();
+}
+
+Engine::~Engine() {
+  // Scenes go first: their components leave the subsystems that are still alive.
+  scene_.reset();
+  kept_.reset();
+}
+
+bool Engine::init(std::string* error) {
+  std::string buildFile = config_.assetsDir + "/build.json";
+  if (!build_.load(buildFile, error)) return false;
+  std::string dir = config_.dataDir.empty() ? defaultDataFolder() : config_.dataDir;
+  std::string why;
+  if (!ensureFolder(dir, &why)) {
+    // Progress cannot be kept, but the game can still be played.
+    log_.error("stored settings unavailable: " + why);
+  }
+  settings_ = std::make_unique<Settings>(dir + "/settings.json");
+  settings_->setErrorSink([this](const std::string& line) { log_.error(line); });
+  std::string report;
+  settings_->load(&report);
+  return true;
+}
+
+bool Engine::sceneExists(int buildIndex) const {
+  std::string p = build_.path(buildIndex);
+  if (p.empty()) return false;
+  std::FILE* f = std::fopen((config_.assetsDir + "/" + p).c_str(), "rb");
+  if (!f) return false;
+  std::fclose(f);
+  return true;
+}
+
+int Engine::activeBuildIndex() const { return scene_->buildIndex(); }
+
+void Engine::loadScene(int buildIndex) { pendingLoad_ = buildIndex; }
+
+bool Engine::loadSceneNow(int buildIndex, std::string* error) {
+  std::string p = build_.path(buildIndex);
+  if (p.empty()) {
+    if (error)
+      *error = "no scene with build index " + std::to_string(buildIndex) + " (the build has " +
+               std::to_string(build_.count()) + ")";
+    return false;
+  }
+  return loadSceneFileNow(p, buildIndex, error);
+}
+
+bool Engine::loadSceneFileNow(const std::string& path, int buildIndex, std::string* error) {
+  auto next = std::make_unique<Scene>(this, buildIndex, path);
+  SceneLoader loader(config_.assetsDir, assets_);
+  if (!loader.loadFile(path, *next, error)) return false;
+  return replaceScene(std::move(next), error);
+}
+
+bool Engine::loadSceneTextNow(const std::string& json, const std::string& name, std::string* error) {
+  auto next = std::make_unique<Scene>(this, 0, name);
+  SceneLoader loader(config_.assetsDir, assets_);
+  if (!loader.loadText(json, name, *next, error)) return false;
+  return replaceScene(std::move(next), error);
+}
+
+bool Engine::replaceScene(std::unique_ptr<Scene> next, std::string* error) {
+  (void)error;
+  pendingLoad_ = -1;
+  scene_.reset();  // the old scene's routines and behaviours end here
+  scene_ = std::move(next);
+  scene_->goLive();
+  return true;
+}
+
+void Engine::applyPendingLoad() {
+  if (pendingLoad_ < 0) return;
+  int index = pendingLoad_;
+  pendingLoad_ = -1;
+  std::string err;
+  if (!loadSceneNow(index, &err)) log_.error("scene load failed: " + err);
+}
+
+void Engine::keepAcrossLoads(GameObject* obj) {
+  if (!obj) return;
+  GameObject* root = obj;
+  while (root->parent()) root = root->parent();
+  if (root->scene() == scene_.get()) scene_->moveRootTo(root, *kept_);
+}
+
+void Engine::destroy(GameObject* obj) {
+  if (obj && obj->scene()) obj->scene()->destroy(obj);
+}
+
+GameObject* Engine::find(std::string_view name) const {
+  if (GameObject* o = scene_->find(name)) return o;
+  return kept_->find(name);
+}
+
+GameObject* Engine::findWithTag(std::string_view tag) const {
+  if (GameObject* o = scene_->findWithTag(tag)) return o;
+  return kept_->findWithTag(tag);
+}
+
+std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  scene_->findAllWithTag(tag, out);
+  kept_->findAllWithTag(tag, out);
+  return out;
+}
+
+GameObject* Engine::instantiate(const GameObject& original, GameObject* parent) {
+  Scene& target = parent && parent->scene() ? *parent->scene() : *scene_;
+  return target.clone(original, parent);
+}
+
+void Engine::setScreenSize(int w, int h) {
+  width_ = w;
+  height_ = h;
+}
+
+void Engine::collectBehaviours() {
+  frameBehaviours_.clear();
+  static thread_local std::vector<GameObject*> objects;
+  objects.clear();
+  scene_->collectObjects(objects);
+  kept_->collectObjects(objects);
+  for (GameObject* o : objects) {
+    if (o->isDestroyPending()) continue;
+    for (auto& c : o->components())
+      if (c->isBehaviour()) frameBehaviours_.push_back(static_cast<Behaviour*>(c.get()));
+  }
+}
+
+void Engine::startBehaviours() {
+  collectBehaviours();
+  for (Behaviour* b : frameBehaviours_) {
+    if (b->started_ || !b->awoken_ || !b->isActiveAndEnabled()) continue;
+    b->started_ = true;
+    guarded(*b, "start", [b] { b->start(); });
+  }
+}
+
+void Engine::updateBehaviours() {
+  collectBehaviours();
+  for (Behaviour* b : frameBehaviours_) {
+    if (!b->started_ || !b->isActiveAndEnabled()) continue;
+    guarded(*b, "update", [b] { b->update(); });
+  }
+}
+
+void Engine::resumeRoutines() {
+  collectBehaviours();
+  for (Behaviour* b : frameBehaviours_) {
+    // Routines keep running while their behaviour is disabled, but not on inactive objects.
+    if (!b->gameObject().activeInHierarchy()) continue;
+    b->resumeRoutines();
+  }
+}
+
+void Engine::runFrame() {
+  clock_.beginFrame(wallSeconds());
+  applyPendingLoad();
+  startBehaviours();
+  // physics, input and pointer events join here
+  updateBehaviours();
+  resumeRoutines();
+  // cameras, after-render calls, UI and present join here
+  scene_->flushDestroyed();
+  kept_->flushDestroyed();
+}
+
+}  // namespace hs

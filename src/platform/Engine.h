@@ -1,0 +1,151 @@
+#pragma once
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/BuildList.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+
+namespace hs {
+
+class AssetSource;
+class Behaviour;
+class GameObject;
+class Scene;
+class Settings;
+
+/// How an engine is set up; the command line fills it for the game, tests fill it directly.
+struct EngineConfig {
+  std::string assetsDir;       ///< the data folder: build.json, scenes, sprites, ...
+  std::string dataDir;         ///< where the stored settings live; empty: the per-user folder
+  bool headless = true;        ///< no window and no audio device
+  int width = 1280;            ///< screen size in pixels
+  int height = 720;
+  double fixedDt = 0;          ///< > 0: every frame lasts this many seconds
+  uint64_t seed = 0;           ///< random seed (used when `seeded`)
+  bool seeded = false;
+};
+
+/// The engine: one active scene plus the objects kept across loads, the frame loop, and the
+/// services behaviours use. Frame order (runFrame):
+///   1. apply a pending scene load (old scene destroyed, new objects created and woken)
+///   2. start calls of behaviours that have not started
+///   3. physics: collider poses from objects, step, contact events
+///   4. input snapshot and pointer events
+///   5. frame steps (update) in scene order
+///   6. timed routines whose wait is over, in scene order
+///   7. cameras render in depth order, each followed by its after-render calls
+///   8. user interface and immediate labels, 9. present
+///  10. end-of-frame destruction
+class Engine {
+ public:
+  explicit Engine(EngineConfig config);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// Reads the build list and the stored settings; false with a one-line error on failure.
+  bool init(std::string* error);
+
+  // --- scenes ---
+  const BuildList& buildList() const { return build_; }
+  int sceneCount() const { return build_.count(); }
+  /// The scene file of a build index (relative to the assets folder), or empty.
+  std::string scenePath(int buildIndex) const { return build_.path(buildIndex); }
+  /// True when the build list has the index and its scene file exists.
+  bool sceneExists(int buildIndex) const;
+  int activeBuildIndex() const;
+  /// Asks for a scene load at the next frame boundary (the latest request wins).
+  void loadScene(int buildIndex);
+  /// Loads at once (start-up, tests). On failure the current scene stays and `error` says why.
+  bool loadSceneNow(int buildIndex, std::string* error);
+  /// Loads a scene from a file path under the assets folder (tests, tools).
+  bool loadSceneFileNow(const std::string& path, int buildIndex, std::string* error);
+  /// Loads a scene given as JSON text (tests).
+  bool loadSceneTextNow(const std::string& json, const std::string& name, std::string* error);
+
+  Scene& scene() const { return *scene_; }
+  Scene& keptScene() const { return *kept_; }
+  /// Keeps `obj`'s root and everything under it alive across scene loads.
+  void keepAcrossLoads(GameObject* obj);
+  void destroy(GameObject* obj);
+  /// First active object of that name: the active scene first, then the kept objects.
+  GameObject* find(std::string_view name) const;
+  GameObject* findWithTag(std::string_view tag) const;
+  std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+  GameObject* instantiate(const GameObject& original, GameObject* parent = nullptr);
+
+  // --- frames ---
+  /// Runs one whole frame (see the class comment for its order).
+  void runFrame();
+  bool quitRequested() const { return quit_; }
+  void requestQuit() { quit_ = true; }
+
+  // --- services ---
+  const EngineConfig& config() const { return config_; }
+  const std::string& assetsDir() const { return config_.assetsDir; }
+  Settings& settings() const { return *settings_; }
+  Clock& clock() { return clock_; }
+  const Clock& clock() const { return clock_; }
+  Random& random() { return random_; }
+  Log& log() const { return log_; }
+  int screenWidth() const { return width_; }
+  int screenHeight() const { return height_; }
+  /// The screen size changed (window resize, phone turned).
+  void setScreenSize(int w, int h);
+  /// Where scene files find sprites, clips and images (null: scenes may name none).
+  void setAssetSource(AssetSource* assets) { assets_ = assets; }
+  AssetSource* assetSource() const { return assets_; }
+
+ private:
+  void applyPendingLoad();
+  bool replaceScene(std::unique_ptr<Scene> next, std::string* error);
+  void startBehaviours();
+  void updateBehaviours();
+  void resumeRoutines();
+  void collectBehaviours();
+
+  EngineConfig config_;
+  BuildList build_;
+  Clock clock_;
+  Random random_;
+  mutable Log log_;
+  std::unique_ptr<Settings> settings_;
+  std::unique_ptr<Scene> scene_;
+  std::unique_ptr<Scene> kept_;
+  std::vector<Behaviour*> frameBehaviours_;  // reused each phase
+  int pendingLoad_ = -1;
+  AssetSource* assets_ = nullptr;
+  int width_;
+  int height_;
+  bool quit_ = false;
+
+ public:
+  /// Runs `fn` for behaviour `b`: a game fault (an empty reference, an exception) is logged
+  /// with the behaviour and the phase, and the frame goes on.
+  template <class Fn>
+  void guarded(Behaviour& b, const char* phase, Fn&& fn);
+};
+
+}  // namespace hs
+
+#include "platform/Behaviour.h"
+#include "platform/GameObject.h"
+
+namespace hs {
+template <class Fn>
+void Engine::guarded(Behaviour& b, const char* phase, Fn&& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    log_.error(std::string(b.typeName()) + "." + phase + " on \"" + b.gameObject().path() +
+               "\": " + e.what());
+  }
+}
+}  // namespace hs

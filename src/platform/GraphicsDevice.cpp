@@ -1,0 +1,338 @@
+#include "platform/GraphicsDevice.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+
+#include "platform/RenderTarget.h"
+
+namespace hs {
+
+namespace {
+
+// RGBA bytes in memory order on every platform SDL supports.
+constexpr Uint32 kRgbaFormat = SDL_PIXELFORMAT_RGBA32;
+
+void setError(std::string* error, const std::string& message) {
+  if (error) *error = message;
+}
+
+SDL_BlendMode toSdl(BlendMode mode) {
+  switch (mode) {
+    case BlendMode::None: return SDL_BLENDMODE_NONE;
+    case BlendMode::Add: return SDL_BLENDMODE_ADD;
+    case BlendMode::Blend: break;
+  }
+  return SDL_BLENDMODE_BLEND;
+}
+
+bool endsWithSvg(const std::string& file) {
+  if (file.size() < 4) return false;
+  std::string ext = file.substr(file.size() - 4);
+  for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return ext == ".svg";
+}
+
+void flipRows(const std::uint8_t* src, std::uint8_t* dst, int w, int h) {
+  const size_t row = static_cast<size_t>(w) * 4;
+  for (int y = 0; y < h; ++y)
+    std::memcpy(dst + static_cast<size_t>(h - 1 - y) * row, src + static_cast<size_t>(y) * row, row);
+}
+
+}  // namespace
+
+std::uint8_t colorByte(float c) {
+  long v = std::lround(c * 255.0f);
+  return static_cast<std::uint8_t>(std::clamp(v, 0L, 255L));
+}
+
+std::unique_ptr<GraphicsDevice> GraphicsDevice::createWindow(int w, int h,
+                                                             const std::string& title,
+                                                             std::string* error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    setError(error, std::string("no display: ") + SDL_GetError());
+    return nullptr;
+  }
+  std::unique_ptr<GraphicsDevice> device(new GraphicsDevice());
+  device->ownsVideo_ = true;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  device->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                     SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
+  if (!device->window_) {
+    setError(error, std::string("no display: cannot open a window: ") + SDL_GetError());
+    return nullptr;
+  }
+  device->renderer_ = SDL_CreateRenderer(
+      device->window_, -1,
+      SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+  if (!device->renderer_)
+    device->renderer_ = SDL_CreateRenderer(device->window_, -1,
+                                           SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (!device->renderer_) {
+    setError(error, std::string("cannot create a renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  return finish(std::move(device), error);
+}
+
+std::unique_ptr<GraphicsDevice> GraphicsDevice::createHeadless(int w, int h, std::string* error) {
+  if (w <= 0 || h <= 0) {
+    setError(error, "headless screen size must be positive");
+    return nullptr;
+  }
+  std::unique_ptr<GraphicsDevice> device(new GraphicsDevice());
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // XRGB like a window's surface, so the screen reads back opaque exactly as a window does.
+  device->headlessSurface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+  if (!device->headlessSurface_) {
+    setError(error, std::string("cannot create the headless screen: ") + SDL_GetError());
+    return nullptr;
+  }
+  device->renderer_ = SDL_CreateSoftwareRenderer(device->headlessSurface_);
+  if (!device->renderer_) {
+    setError(error, std::string("cannot create the software renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  return finish(std::move(device), error);
+}
+
+std::unique_ptr<GraphicsDevice> GraphicsDevice::finish(std::unique_ptr<GraphicsDevice> device,
+                                                       std::string* error) {
+  // PNG decoding is loaded on first use by some builds; SVG is built in.
+  if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+    setError(error, std::string("no PNG support: ") + IMG_GetError());
+    return nullptr;
+  }
+  SDL_SetRenderDrawBlendMode(device->renderer_, SDL_BLENDMODE_BLEND);
+  return device;
+}
+
+GraphicsDevice::~GraphicsDevice() {
+  cache_.clear();
+  for (auto& weak : made_)
+    if (auto texture = weak.lock()) texture->release();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (headlessSurface_) SDL_FreeSurface(headlessSurface_);
+  if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int GraphicsDevice::width() const {
+  if (headlessSurface_) return headlessSurface_->w;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return w;
+}
+
+int GraphicsDevice::height() const {
+  if (headlessSurface_) return headlessSurface_->h;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return h;
+}
+
+int GraphicsDevice::targetWidth() const {
+  auto target = target_.lock();
+  return target && target->sdl() ? target->width() : width();
+}
+
+int GraphicsDevice::targetHeight() const {
+  auto target = target_.lock();
+  return target && target->sdl() ? target->height() : height();
+}
+
+bool GraphicsDevice::toggleFullscreen() {
+  if (!window_) return false;
+  bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  return SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+}
+
+void GraphicsDevice::setTarget(RenderTarget* target) {
+  std::shared_ptr<Texture> texture = target ? target->texture() : nullptr;
+  target_ = texture;
+  SDL_SetRenderTarget(renderer_, texture ? texture->sdl() : nullptr);
+}
+
+void GraphicsDevice::clear(Color c) {
+  SDL_SetRenderDrawColor(renderer_, colorByte(c.r), colorByte(c.g), colorByte(c.b),
+                         colorByte(c.a));
+  SDL_RenderClear(renderer_);
+}
+
+void GraphicsDevice::drawTriangles(const Texture* texture, const Vertex* vertices, int count,
+                                   const int* indices, int indexCount, BlendMode mode) {
+  if (!vertices || count <= 0) return;
+  SDL_Texture* sdlTexture = texture ? texture->sdl() : nullptr;
+  if (texture && !sdlTexture) return;  // its device is gone
+  const float h = static_cast<float>(targetHeight());
+  scratchXY_.resize(static_cast<size_t>(count) * 2);
+  scratchUV_.resize(static_cast<size_t>(count) * 2);
+  scratchColors_.resize(static_cast<size_t>(count) * 4);
+  // SDL counts y downwards from the top edge, for positions and texture rows alike.
+  for (int i = 0; i < count; ++i) {
+    const Vertex& v = vertices[i];
+    scratchXY_[i * 2] = v.position.x;
+    scratchXY_[i * 2 + 1] = h - v.position.y;
+    scratchUV_[i * 2] = v.uv.x;
+    scratchUV_[i * 2 + 1] = 1.0f - v.uv.y;
+    scratchColors_[i * 4] = colorByte(v.color.r);
+    scratchColors_[i * 4 + 1] = colorByte(v.color.g);
+    scratchColors_[i * 4 + 2] = colorByte(v.color.b);
+    scratchColors_[i * 4 + 3] = colorByte(v.color.a);
+  }
+  // SDL reads the blend mode off the texture (or the draw state) when it queues the draw.
+  if (sdlTexture) SDL_SetTextureBlendMode(sdlTexture, toSdl(mode));
+  else SDL_SetRenderDrawBlendMode(renderer_, toSdl(mode));
+  SDL_RenderGeometryRaw(renderer_, sdlTexture, scratchXY_.data(), 2 * sizeof(float),
+                        reinterpret_cast<const SDL_Color*>(scratchColors_.data()),
+                        sizeof(SDL_Color), sdlTexture ? scratchUV_.data() : nullptr,
+                        2 * sizeof(float), count, indices, indices ? indexCount : 0,
+                        indices ? static_cast<int>(sizeof(int)) : 0);
+}
+
+bool GraphicsDevice::readPixels(PixelRect rect, std::uint8_t* rgbaOut) {
+  const int tw = targetWidth(), th = targetHeight();
+  if (!rgbaOut || rect.w <= 0 || rect.h <= 0 || rect.x < 0 || rect.y < 0 ||
+      rect.x + rect.w > tw || rect.y + rect.h > th)
+    return false;
+  SDL_Rect sdlRect{rect.x, th - rect.y - rect.h, rect.w, rect.h};
+  std::vector<std::uint8_t> topDown(static_cast<size_t>(rect.w) * rect.h * 4);
+  if (SDL_RenderReadPixels(renderer_, &sdlRect, kRgbaFormat, topDown.data(), rect.w * 4) != 0)
+    return false;
+  flipRows(topDown.data(), rgbaOut, rect.w, rect.h);
+  return true;
+}
+
+void GraphicsDevice::present(bool keepForScreenshot) {
+  if (!target_.expired()) setTarget(nullptr);
+  if (keepForScreenshot) {
+    // The back buffer is undefined after presenting, so read it now.
+    keptW_ = width();
+    keptH_ = height();
+    kept_.resize(static_cast<size_t>(keptW_) * keptH_ * 4);
+    if (!readPixels({0, 0, keptW_, keptH_}, kept_.data())) {
+      kept_.clear();
+      keptW_ = keptH_ = 0;
+    }
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+bool GraphicsDevice::saveScreenshot(const std::string& pngPath, std::string* error) {
+  if (kept_.empty()) {
+    setError(error, "no frame to save for '" + pngPath + "': none was presented with present(true)");
+    return false;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, keptW_, keptH_, 32, kRgbaFormat);
+  if (!surface) {
+    setError(error, std::string("cannot save screenshot: ") + SDL_GetError());
+    return false;
+  }
+  SDL_LockSurface(surface);
+  for (int y = 0; y < keptH_; ++y)
+    std::memcpy(static_cast<std::uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch,
+                kept_.data() + static_cast<size_t>(keptH_ - 1 - y) * keptW_ * 4,
+                static_cast<size_t>(keptW_) * 4);
+  SDL_UnlockSurface(surface);
+  bool ok = IMG_SavePNG(surface, pngPath.c_str()) == 0;
+  if (!ok) setError(error, "cannot write screenshot '" + pngPath + "': " + IMG_GetError());
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+std::shared_ptr<Texture> GraphicsDevice::loadTexture(const std::string& file, float svgScale,
+                                                     std::string* error) {
+  const bool svg = endsWithSvg(file);
+  if (svg && !(svgScale > 0)) {
+    setError(error, "cannot load texture '" + file + "': SVG scale must be positive");
+    return nullptr;
+  }
+  const auto key = std::make_pair(file, svg ? svgScale : 1.0f);
+  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+
+  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+  if (!rw) {
+    setError(error, "cannot load texture '" + file + "': " + SDL_GetError());
+    return nullptr;
+  }
+  SDL_Surface* surface = nullptr;
+  if (svg) {
+    // The natural size is only known after parsing, so rasterise once to learn it.
+    SDL_Surface* natural = IMG_LoadSVG_RW(rw);
+    if (natural && svgScale != 1.0f) {
+      int w = std::max(1, static_cast<int>(std::lround(natural->w * svgScale)));
+      int h = std::max(1, static_cast<int>(std::lround(natural->h * svgScale)));
+      SDL_FreeSurface(natural);
+      SDL_RWseek(rw, 0, RW_SEEK_SET);
+      surface = IMG_LoadSizedSVG_RW(rw, w, h);
+    } else {
+      surface = natural;
+    }
+  } else {
+    surface = IMG_Load_RW(rw, 0);
+  }
+  SDL_RWclose(rw);
+  if (!surface) {
+    setError(error, "cannot load texture '" + file + "': " + IMG_GetError());
+    return nullptr;
+  }
+  std::string why;
+  auto texture = createTextureFromSurface(surface, &why);
+  SDL_FreeSurface(surface);
+  if (!texture) {
+    setError(error, "cannot load texture '" + file + "': " + why);
+    return nullptr;
+  }
+  texture->setPath(file);
+  cache_[key] = texture;
+  return texture;
+}
+
+std::shared_ptr<Texture> GraphicsDevice::createTexture(int w, int h, const std::uint8_t* rgba) {
+  if (w <= 0 || h <= 0 || !rgba) return nullptr;
+  SDL_Texture* sdlTexture = SDL_CreateTexture(renderer_, kRgbaFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!sdlTexture) return nullptr;
+  std::vector<std::uint8_t> topDown(static_cast<size_t>(w) * h * 4);
+  flipRows(rgba, topDown.data(), w, h);
+  SDL_UpdateTexture(sdlTexture, nullptr, topDown.data(), w * 4);
+  return adoptTexture(sdlTexture);
+}
+
+std::shared_ptr<Texture> GraphicsDevice::createTextureFromSurface(SDL_Surface* surface,
+                                                                  std::string* error) {
+  // Converting first keeps straight alpha and avoids palette or colour-key surprises.
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, kRgbaFormat, 0);
+  if (!rgba) {
+    setError(error, SDL_GetError());
+    return nullptr;
+  }
+  SDL_Texture* sdlTexture = SDL_CreateTextureFromSurface(renderer_, rgba);
+  SDL_FreeSurface(rgba);
+  if (!sdlTexture) {
+    setError(error, SDL_GetError());
+    return nullptr;
+  }
+  return adoptTexture(sdlTexture);
+}
+
+std::shared_ptr<Texture> GraphicsDevice::adoptTexture(SDL_Texture* sdlTexture) {
+  if (!sdlTexture) return nullptr;
+  int w = 0, h = 0;
+  SDL_QueryTexture(sdlTexture, nullptr, nullptr, &w, &h);
+  SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(sdlTexture, SDL_ScaleModeLinear);
+  std::shared_ptr<Texture> texture(new Texture(sdlTexture, w, h));
+  // Drop dead entries now and then so the registry stays as small as the live set.
+  if (made_.size() >= 64 && made_.size() == made_.capacity())
+    made_.erase(std::remove_if(made_.begin(), made_.end(),
+                               [](const std::weak_ptr<Texture>& t) { return t.expired(); }),
+                made_.end());
+  made_.push_back(texture);
+  return texture;
+}
+
+}  // namespace hs

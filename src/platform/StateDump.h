@@ -1,0 +1,18 @@
+#pragma once
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace hs {
+
+class Engine;
+
+/// The engine's state as JSON: "buildIndex", "frame", "settings" (key -> int) and "objects",
+/// each with "path", "name", "tag", "layer", "active", "position", "localPosition",
+/// "rotation" (z degrees), "localScale" and "behaviours" (class name -> declared fields).
+/// Objects of the active scene come first, then the objects kept across loads.
+nlohmann::json dumpState(const Engine& engine);
+
+/// Writes the dump to a file; false with a reason in `error`.
+bool writeStateDump(const Engine& engine, const std::string& file, std::string* error);
+
+}  // namespace hs

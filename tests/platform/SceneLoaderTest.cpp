@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include "platform/StateDump.h"
+#include "platform/TestBehaviours.h"
+#include "platform/TestScene.h"
+
+namespace hs::test {
+namespace {
+
+std::string scene(const std::string& objects) { return "{\"objects\": [" + objects + "]}"; }
+
+TEST(SceneLoader, ReadsEveryFieldKind) {
+  TestGame g;
+  g.load(scene(R"(
+    {"name": "B", "components": [{"type": "FieldZoo"}]},
+    {"name": "A", "components": [{"type": "FieldZoo", "count": -3, "speed": 2, "flag": true,
+      "label": "hello", "tint": "#FF800040", "point": [1.5, -2], "place": [1, 2, 3],
+      "target": "B", "other": "B", "numbers": [4, 5, 6], "targets": ["B", null, "A"],
+      "flags": [true, false, true]}]})"));
+  auto* z = g.get<FieldZoo>("A");
+  EXPECT_EQ(z->count, -3);
+  EXPECT_EQ(z->speed, 2.0f);
+  EXPECT_TRUE(z->flag);
+  EXPECT_EQ(z->label, "hello");
+  EXPECT_EQ(z->tint, Color::fromBytes(255, 128, 0, 64));  // exactly the 8-bit colour
+  EXPECT_EQ(z->point, Vec2(1.5f, -2));
+  EXPECT_EQ(z->place, Vec3(1, 2, 3));
+  EXPECT_EQ(z->target.get(), g.obj("B"));
+  EXPECT_EQ(z->other.get(), g.get<FieldZoo>("B"));
+  EXPECT_EQ(z->numbers, (std::vector<int32_t>{4, 5, 6}));
+  ASSERT_EQ(z->targets.size(), 3u);
+  EXPECT_FALSE(z->targets[1].valid());
+  EXPECT_EQ(z->targets[2].get(), g.obj("A"));
+  EXPECT_EQ(z->flags, (std::array<bool, 3>{true, false, true}));
+  // Fields the data leaves out keep their declared defaults.
+  EXPECT_EQ(g.get<FieldZoo>("B")->count, 7);
+  EXPECT_EQ(g.get<FieldZoo>("B")->label, "zoo");
+}
+
+TEST(SceneLoader, BadDataNamesFileObjectFieldAndWhatWasExpected) {
+  const std::map<std::string, std::string> files = {
+      {"templates/a.json", scene(R"({"template": "templates/b.json"})")},
+      {"templates/b.json", scene(R"({"template": "templates/a.json"})")},
+      {"templates/zoo.json", scene(R"({"name": "Z", "components": [{"type": "FieldZoo", "count": "many"}]})")},
+      {"templates/two.json", scene(R"({"name": "X"}, {"name": "Y"})")},
+  };
+  struct Case {
+    const char* objects;
+    const char* expected;
+  } cases[] = {
+      {R"({"name": "A", "components": [{"type": "Nope"}]})",
+       "test.json: object \"A\": unknown component type \"Nope\""},
+      {R"({"name": "A", "components": [{"type": "FieldZoo", "bogus": 1}]})",
+       "test.json: object \"A\": FieldZoo.bogus: unknown field (FieldZoo has: count, speed"},
+      {R"({"name": "A", "components": [{"type": "FieldZoo", "count": "x"}]})",
+       "test.json: object \"A\": FieldZoo.count: expected a 32-bit integer, got \"x\""},
+      {R"({"name": "A", "components": [{"type": "FieldZoo", "count": 1.5}]})",
+       "FieldZoo.count: expected a 32-bit integer, got 1.5"},
+      {R"({"name": "A", "components": [{"type": "FieldZoo", "count": 3000000000}]})",
+       "FieldZoo.count: expected a 32-bit integer, got 3000000000"},
+      {R"({"name": "A", "components": [{"type": "FieldZoo", "flag": 1}]})",
+       "FieldZoo.flag: expected true or false, got 1"},
+      {R"({"name": "A", "components": [{"type": "FieldZoo", "tint": "#12"}]})",
+       "FieldZoo.tint: expected a colour"},
+      {R"({"name": "A", "components": [{"type": "FieldZoo", "point": [1]}]})",
+       "FieldZoo.point: expected a point [x, y], got [1]"},
+      {R"({"name": "A", "components": [{"type": "FieldZoo", "flags": [true]}]})",
+       "FieldZoo.flags: expected a list of exactly 3 values"},
+      {R"({"name": "A", "components": [{"type": "FieldZoo", "numbers": [1, "2"]}]})",
+       "FieldZoo.numbers[1]: expected a 32-bit integer, got \"2\""},
+      {R"({"name": "A", "components": [{"type": "FieldZoo", "target": "Nowhere/Else"}]})",
+       "test.json: object \"A\": FieldZoo.target: no scene object \"Nowhere/Else\""},
+      {R"({"name": "B"}, {"name": "A", "components": [{"type": "FieldZoo", "other": "B"}]})",
+       "test.json: object \"A\": FieldZoo.other: scene object \"B\" has no FieldZoo"},
+      {R"({"name": "A", "children": [{"name": "C", "components": [{"type": "FieldZoo", "targets": ["../Q"]}]}]})",
+       "test.json: object \"A/C\": FieldZoo.targets[0]: no scene object \"../Q\""},
+      {R"({"template": "templates/a.json"})",
+       "template cycle: test.json -> templates/a.json -> templates/b.json -> templates/a.json"},
+      {R"({"template": "templates/missing.json"})", "cannot read templates/missing.json"},
+      {R"({"template": "templates/zoo.json"})",
+       "templates/zoo.json: object \"Z\": FieldZoo.count: expected a 32-bit integer, got \"many\""},
+      {R"({"template": "templates/zoo.json", "overrides": {"Nope": {"tag": "x"}}})",
+       "test.json: object \"GameObject\": \"overrides\": template templates/zoo.json has no object \"Nope\""},
+      {R"({"template": "templates/two.json", "name": "Solo"})",
+       "template templates/two.json has 2 objects; change them through \"overrides\""},
+      {R"({"name": "A", "colour": "red"})", "test.json: object \"A\": unknown key \"colour\""},
+      {R"({"name": "A", "layer": 40})", "\"layer\": expected a layer number 0..31, got 40"},
+      {R"({"name": "A/B"})", "\"name\": expected a non-empty name without \"/\""},
+      {R"({"name": "A", "position": [1, "2"]})", "\"position\": expected [x, y] or [x, y, z]"},
+      {R"({"name": "A", "parent": "Missing"})", "\"parent\": no scene object \"Missing\""},
+      {R"({"name": "A", "components": [{"type": "FieldZoo", "enabled": "no"}]})",
+       "FieldZoo.enabled: expected true or false"},
+  };
+  for (const auto& c : cases) {
+    TestGame g(files);
+    g.load(scene(R"({"name": "Before", "components": [{"type": "Probe"}]})"));
+    std::string err = g.tryLoad(scene(c.objects));
+    EXPECT_NE(err.find(c.expected), std::string::npos) << "got: " << err << "\nwanted: " << c.expected;
+    // The running scene is untouched and nothing of the failed one is left.
+    EXPECT_NE(g.obj("Before"), nullptr) << c.objects;
+    EXPECT_EQ(g.engine().scene().objectCount(), 1u) << c.objects;
+  }
+}
+
+TEST(SceneLoader, BrokenFilesNameTheFile) {
+  TestGame g({{"scenes/broken.json", "{\"objects\": [ {\"name\": "},
+              {"scenes/array.json", "[1, 2]"}});
+  std::string err;
+  EXPECT_FALSE(g.engine().loadSceneNow(0, &err));
+  EXPECT_NE(err.find("scenes/array.json"), std::string::npos) << err;
+  EXPECT_FALSE(g.engine().loadSceneNow(1, &err));
+  EXPECT_NE(err.find("scenes/broken.json: not valid JSON"), std::string::npos) << err;
+  EXPECT_FALSE(g.engine().loadSceneNow(7, &err));
+  EXPECT_EQ(err, "no scene with build index 7 (the build has 2)");
+}
+
+TEST(SceneLoader, TemplatesTakeOverridesAndRootKeys) {
+  TestGame g({{"templates/frame.json", scene(R"(
+      {"name": "ScriptHolder", "components": [
+        {"type": "FieldZoo", "count": 1, "label": "first", "target": "./Marker"},
+        {"type": "FieldZoo", "count": 2, "label": "second"}],
+       "children": [{"name": "Marker", "components": [{"type": "FieldZoo", "other": "../../Cam"}]}]},
+      {"name": "Cam", "components": [{"type": "FieldZoo"}]})")},
+              {"templates/star.json", scene(R"({"name": "star", "tag": "Star",
+        "components": [{"type": "FieldZoo", "label": "star"}]})")}});
+  g.load(scene(R"(
+    {"template": "templates/frame.json", "overrides": {
+       "ScriptHolder": {"components": [{"type": "FieldZoo"}, {"type": "FieldZoo", "count": 20}]},
+       "ScriptHolder/Marker": {"position": [0, 3]}}},
+    {"template": "templates/star.json", "name": "star_0", "position": [4, 0],
+     "components": [{"type": "FieldZoo", "count": 9}]},
+    {"name": "Extra", "parent": "ScriptHolder"})"));
+  auto zoos = g.obj("ScriptHolder")->getComponents<FieldZoo>();
+  ASSERT_EQ(zoos.size(), 2u);
+  EXPECT_EQ(zoos[0]->count, 1);  // the first listing left the first component alone
+  EXPECT_EQ(zoos[1]->count, 20);
+  EXPECT_EQ(zoos[1]->label, "second");
+  EXPECT_EQ(zoos[0]->target.get(), g.obj("ScriptHolder/Marker"));
+  EXPECT_EQ(g.get<FieldZoo>("ScriptHolder/Marker")->other.get(), g.get<FieldZoo>("Cam"));
+  EXPECT_EQ(g.obj("ScriptHolder/Marker")->localPosition(), Vec3(0, 3, 0));
+  auto* star = g.get<FieldZoo>("star_0");
+  ASSERT_NE(star, nullptr);
+  EXPECT_EQ(g.obj("star_0")->tag(), "Star");
+  EXPECT_EQ(star->label, "star");
+  EXPECT_EQ(star->count, 9);
+  EXPECT_NE(g.obj("ScriptHolder/Extra"), nullptr);
+}
+
+TEST(SceneLoader, DumpListsDeclaredFieldsByName) {
+  TestGame g;
+  g.load(scene(R"({"name": "A", "tag": "T", "layer": 5, "position": [1, 2, 3], "rotation": 30,
+    "children": [{"name": "B", "active": false,
+      "components": [{"type": "FieldZoo", "count": 11, "target": "A", "tint": "#000000"}]}]})"));
+  g.run(2);
+  nlohmann::json d = dumpState(g.engine());
+  EXPECT_EQ(d["frame"], 1);
+  ASSERT_EQ(d["objects"].size(), 2u);
+  const auto& b = d["objects"][1];
+  EXPECT_EQ(b["path"], "A/B");
+  EXPECT_EQ(b["active"], false);
+  EXPECT_EQ(b["position"], nlohmann::json({1.0, 2.0, 3.0}));
+  const auto& zoo = b["behaviours"]["FieldZoo"];
+  EXPECT_EQ(zoo["count"], 11);
+  EXPECT_EQ(zoo["target"], "A");
+  EXPECT_EQ(zoo["other"], nullptr);
+  EXPECT_EQ(zoo["tint"], nlohmann::json({0.0, 0.0, 0.0, 1.0}));
+  EXPECT_EQ(zoo["flags"], nlohmann::json({false, false, false}));
+  EXPECT_EQ(d["objects"][0]["rotation"], 30.0);
+  EXPECT_EQ(d["objects"][0]["layer"], 5);
+}
+
+}  // namespace
+}  // namespace hs::test
