@@ -6,6 +6,8 @@
 
 #include "app/Options.h"
 #include "platform/Engine.h"
+#include "platform/GraphicsDevice.h"
+#include "platform/InputSystem.h"
 #include "platform/StateDump.h"
 
 namespace hs {
@@ -42,8 +44,6 @@ int runApp(const std::vector<std::string>& args, const std::string& exePath) {
     std::fputs(optionsHelp().c_str(), stdout);
     return 0;
   }
-  if (!opt.headless) return fail(1, "no display for a window; run with --headless");
-
   EngineConfig config;
   config.assetsDir = findAssetsDir(opt.assetsDir, exePath);
   config.dataDir = opt.dataDir;
@@ -53,17 +53,27 @@ int runApp(const std::vector<std::string>& args, const std::string& exePath) {
   config.fixedDt = opt.fixedDt > 0 ? opt.fixedDt : (opt.headless ? 1.0 / 60.0 : 0.0);
   config.seeded = opt.seeded;
   config.seed = opt.seed;
+  config.keepFrames = !opt.screenshot.empty();
 
   Engine engine(config);
-  if (!engine.init(&error)) return fail(1, error);
+  if (!engine.init(&error)) {
+    if (!opt.headless && error.rfind("no display", 0) == 0)
+      return fail(1, error + "; to run without a window, use --headless");
+    return fail(1, error);
+  }
+  if (!opt.replay.empty() && !engine.inputSystem().loadReplay(opt.replay, &error)) return fail(1, error);
+  if (!opt.record.empty() && !engine.inputSystem().startRecording(opt.record, &error)) return fail(1, error);
   if (!engine.loadSceneNow(opt.scene, &error)) return fail(1, error);
 
   for (int64_t n = 0; !engine.quitRequested() && (opt.frames < 0 || n < opt.frames); ++n)
     engine.runFrame();
 
-  if (!opt.dumpState.empty() && !writeStateDump(engine, opt.dumpState, &error))
-    return fail(1, error);
-  return 0;
+  int status = 0;
+  if (!opt.record.empty()) engine.inputSystem().finishRecording();
+  if (!opt.screenshot.empty() && !engine.graphics().saveScreenshot(opt.screenshot, &error))
+    status = fail(1, error);
+  if (!opt.dumpState.empty() && !writeStateDump(engine, opt.dumpState, &error)) status = fail(1, error);
+  return status;
 }
 
 }  // namespace hs

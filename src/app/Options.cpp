@@ -41,6 +41,9 @@ std::string optionsHelp() {
          "  --data-dir DIR      keep stored settings in DIR instead of the per-user folder\n"
          "  --seed N            seed of the random source\n"
          "  --dump-state FILE   at exit, write the state of every scene object as JSON\n"
+         "  --replay FILE       feed input from a replay file (see the README)\n"
+         "  --record FILE       write the live input to FILE in the replay format\n"
+         "  --screenshot FILE   at exit, write the last presented frame as PNG\n"
          "  --assets DIR        read the game's data from DIR\n"
          "  --help              show this text\n";
 }
@@ -115,8 +118,16 @@ bool parseOptions(const std::vector<std::string>& args, Options* out, std::strin
         *error = "--dump-state needs a file";
         return false;
       }
-    } else if (a == "--assets") {
-      if (!value(&o.assetsDir)) return false;
+    } else if (a == "--assets" || a == "--replay" || a == "--record" || a == "--screenshot") {
+      std::string* target = a == "--assets"   ? &o.assetsDir
+                            : a == "--replay" ? &o.replay
+                            : a == "--record" ? &o.record
+                                              : &o.screenshot;
+      if (!value(target)) return false;
+      if (target->empty()) {
+        *error = a + " needs a file";
+        return false;
+      }
     } else {
       *error = "unknown option \"" + a + "\"";
       return false;

@@ -18,6 +18,9 @@ struct Options {
   uint64_t seed = 0;
   std::string dumpState;
   std::string assetsDir;      ///< empty: the assets folder the build made
+  std::string replay;         ///< feed input from this replay file
+  std::string record;         ///< write live input to this file
+  std::string screenshot;     ///< at exit, the last presented frame as PNG
   bool help = false;
 };
 

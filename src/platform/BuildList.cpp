@@ -28,7 +28,19 @@ bool BuildList::load(const std::string& file, std::string* error) {
     }
     paths.push_back(p.get<std::string>());
   }
+  std::vector<std::string> layers;
+  if (j.contains("drawingLayers")) {
+    const auto& l = j["drawingLayers"];
+    bool ok = l.is_array();
+    for (std::size_t i = 0; ok && i < l.size(); ++i) ok = l[i].is_string();
+    if (!ok) {
+      if (error) *error = file + ": drawingLayers: expected a list of layer names";
+      return false;
+    }
+    for (const auto& n : l) layers.push_back(n.get<std::string>());
+  }
   paths_ = std::move(paths);
+  layers_ = std::move(layers);
   return true;
 }
 

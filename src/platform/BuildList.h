@@ -5,7 +5,8 @@
 namespace hs {
 
 /// The scenes of the build by build index, read from `build.json` in the assets folder:
-/// `{"scenes": ["scenes/menu.json", "scenes/level01.json", ...]}`.
+/// `{"scenes": ["scenes/menu.json", "scenes/level01.json", ...],
+///   "drawingLayers": ["Background", "Default", ...]}` (drawing layers back to front).
 class BuildList {
  public:
   bool load(const std::string& file, std::string* error);
@@ -13,9 +14,11 @@ class BuildList {
   /// Scene file path relative to the assets folder, or empty for an unknown index.
   std::string path(int index) const;
   void setPaths(std::vector<std::string> paths) { paths_ = std::move(paths); }
+  const std::vector<std::string>& drawingLayers() const { return layers_; }
 
  private:
   std::vector<std::string> paths_;
+  std::vector<std::string> layers_;
 };
 
 }  // namespace hs

@@ -3,7 +3,15 @@
 #include <chrono>
 
 #include "platform/AssetSource.h"
+#include "platform/AudioDevice.h"
 #include "platform/DataFolder.h"
+#include "platform/GraphicsDevice.h"
+#include "platform/Input.h"
+#include "platform/InputSystem.h"
+#include "platform/PhysicsSystem.h"
+#include "platform/Renderer.h"
+#include "platform/Resources.h"
+#include "platform/UiSystem.h"
 #include "platform/Scene.h"
 #include "platform/SceneLoader.h"
 #include "platform/Settings.h"
@@ -18,10 +26,15 @@ double wallSeconds() {
 }
 }  // namespace
 
-Engine::Engine(EngineConfig config)
-    : config_(std::move(config)), width_(config_.width), height_(config_.height) {
+Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   if (config_.seeded) random_.reseed(config_.seed);
   clock_.setFixedStep(config_.fixedDt);
+  renderer_ = std::make_unique<Renderer>(*this);
+  physics_ = std::make_unique<PhysicsSystem>(*this);
+  input_ = std::make_unique<InputSystem>(*this);
+  ui_ = std::make_unique<UiSystem>(*this);
+  resources_ = std::make_unique<Resources>(*this);
+  assets_ = resources_.get();
   scene_ = std::make_unique<Scene>(this, -1, "");
   kept_ = std::make_unique<Scene>(this, -1, "(kept across loads)");
   scene_->goLive();
@@ -29,14 +42,34 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
-  // Scenes go first: their components leave the subsystems that are still alive.
+  // Scenes go first: their components leave the facilities, which are still alive.
   scene_.reset();
   kept_.reset();
+  resources_.reset();
+  ui_.reset();
+  input_.reset();
+  physics_.reset();
+  renderer_.reset();
+  audio_.reset();
+  graphics_.reset();
 }
+
+int Engine::screenWidth() const { return graphics_ ? graphics_->width() : config_.width; }
+int Engine::screenHeight() const { return graphics_ ? graphics_->height() : config_.height; }
+
+const Input& Engine::input() const { return input_->input(); }
 
 bool Engine::init(std::string* error) {
   std::string buildFile = config_.assetsDir + "/build.json";
   if (!build_.load(buildFile, error)) return false;
+  renderer_->setDrawingLayers(build_.drawingLayers());
+  graphics_ = config_.headless
+                  ? GraphicsDevice::createHeadless(config_.width, config_.height, error)
+                  : GraphicsDevice::createWindow(config_.width, config_.height, config_.title, error);
+  if (!graphics_) return false;
+  std::string audioLog;
+  audio_ = AudioDevice::create(config_.headless, &audioLog);
+  if (!audioLog.empty()) log_.info(audioLog);
   std::string dir = config_.dataDir.empty() ? defaultDataFolder() : config_.dataDir;
   std::string why;
   if (!ensureFolder(dir, &why)) {
@@ -138,11 +171,6 @@ GameObject* Engine::instantiate(const GameObject& original, GameObject* parent) 
   return target.clone(original, parent);
 }
 
-void Engine::setScreenSize(int w, int h) {
-  width_ = w;
-  height_ = h;
-}
-
 void Engine::collectBehaviours() {
   frameBehaviours_.clear();
   static thread_local std::vector<GameObject*> objects;
@@ -186,10 +214,15 @@ void Engine::runFrame() {
   clock_.beginFrame(wallSeconds());
   applyPendingLoad();
   startBehaviours();
-  // physics, input and pointer events join here
+  physics_->step();
+  if (!config_.headless) input_->pollWindowEvents();
+  input_->beginFrame();
   updateBehaviours();
   resumeRoutines();
-  // cameras, after-render calls, UI and present join here
+  renderer_->render();
+  ui_->draw();
+  graphics_->present(config_.keepFrames);
+  audio_->update(clock_.realTime());
   scene_->flushDestroyed();
   kept_->flushDestroyed();
 }

@@ -15,7 +15,15 @@
 namespace hs {
 
 class AssetSource;
+class AudioDevice;
 class Behaviour;
+class GraphicsDevice;
+class Input;
+class InputSystem;
+class PhysicsSystem;
+class Renderer;
+class Resources;
+class UiSystem;
 class GameObject;
 class Scene;
 class Settings;
@@ -30,6 +38,8 @@ struct EngineConfig {
   double fixedDt = 0;          ///< > 0: every frame lasts this many seconds
   uint64_t seed = 0;           ///< random seed (used when `seeded`)
   bool seeded = false;
+  bool keepFrames = false;     ///< keep each presented frame for a screenshot
+  std::string title = "Huestick";
 };
 
 /// The engine: one active scene plus the objects kept across loads, the frame loop, and the
@@ -50,7 +60,8 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  /// Reads the build list and the stored settings; false with a one-line error on failure.
+  /// Opens the screen (a window, or an off-screen surface when headless) and the sound, reads
+  /// the build list and the stored settings; false with a one-line error on failure.
   bool init(std::string* error);
 
   // --- scenes ---
@@ -95,10 +106,18 @@ class Engine {
   const Clock& clock() const { return clock_; }
   Random& random() { return random_; }
   Log& log() const { return log_; }
-  int screenWidth() const { return width_; }
-  int screenHeight() const { return height_; }
-  /// The screen size changed (window resize, phone turned).
-  void setScreenSize(int w, int h);
+  /// Screen size in pixels (follows window resizes).
+  int screenWidth() const;
+  int screenHeight() const;
+  GraphicsDevice& graphics() const { return *graphics_; }
+  Renderer& renderer() const { return *renderer_; }
+  PhysicsSystem& physics() const { return *physics_; }
+  InputSystem& inputSystem() const { return *input_; }
+  /// This frame's input snapshot.
+  const Input& input() const;
+  AudioDevice& audio() const { return *audio_; }
+  UiSystem& ui() const { return *ui_; }
+  Resources& resources() const { return *resources_; }
   /// Where scene files find sprites, clips and images (null: scenes may name none).
   void setAssetSource(AssetSource* assets) { assets_ = assets; }
   AssetSource* assetSource() const { return assets_; }
@@ -122,8 +141,14 @@ class Engine {
   std::vector<Behaviour*> frameBehaviours_;  // reused each phase
   int pendingLoad_ = -1;
   AssetSource* assets_ = nullptr;
-  int width_;
-  int height_;
+  // Facilities; the scenes above are destroyed before them (see ~Engine).
+  std::unique_ptr<GraphicsDevice> graphics_;
+  std::unique_ptr<AudioDevice> audio_;
+  std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<PhysicsSystem> physics_;
+  std::unique_ptr<InputSystem> input_;
+  std::unique_ptr<UiSystem> ui_;
+  std::unique_ptr<Resources> resources_;
   bool quit_ = false;
 
  public:

@@ -35,6 +35,12 @@ void copyOne(const FieldRef& from, const FieldRef& to, const ObjectRemap& remap)
                    auto it = remap.find(target);
                    dst.bind(*dst.ref, it != remap.end() ? it->second : target);
                  },
+                 [&](const RecordSlot& src) {
+                   auto a = listFields(src);
+                   auto b = listFields(std::get<RecordSlot>(to));
+                   for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+                     copyOne(a[i].second, b[i].second, remap);
+                 },
                  [&](const AssetSlot& src) { std::get<AssetSlot>(to).ref->setShared(src.ref->shared()); },
                  [&](auto* src) { *std::get<decltype(src)>(to) = *src; },
              },
@@ -46,6 +52,12 @@ void copyOne(const FieldRef& from, const FieldRef& to, const ObjectRemap& remap)
 std::vector<NamedField> listFields(Component& c) {
   Collector col;
   c.describe(col);
+  return std::move(col.fields);
+}
+
+std::vector<NamedField> listFields(const RecordSlot& record) {
+  Collector col;
+  record.describe(col);
   return std::move(col.fields);
 }
 

@@ -15,6 +15,8 @@ using NamedField = std::pair<std::string, FieldRef>;
 
 /// Every declared field of `c`, in declaration order.
 std::vector<NamedField> listFields(Component& c);
+/// Every declared field of a record.
+std::vector<NamedField> listFields(const RecordSlot& record);
 
 /// Where references to objects of a copied subtree should point in the copy.
 using ObjectRemap = std::map<const GameObject*, GameObject*>;

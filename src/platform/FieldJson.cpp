@@ -1,10 +1,12 @@
 #include "platform/FieldJson.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "platform/AssetSource.h"
+#include "platform/FieldCopy.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 
@@ -179,6 +181,24 @@ bool readField(const nlohmann::json& v, const FieldRef& field, const FieldReadCo
             slot.ref->setShared(std::move(a));
             return true;
           },
+          [&](const RecordSlot& rec) {
+            if (!v.is_object()) return fail(ctx, field, v, error);
+            auto fields = listFields(rec);
+            for (auto it = v.begin(); it != v.end(); ++it) {
+              auto f = std::find_if(fields.begin(), fields.end(),
+                                    [&](const NamedField& nf) { return nf.first == it.key(); });
+              if (f == fields.end()) {
+                std::string known;
+                for (auto& nf : fields) known += (known.empty() ? "" : ", ") + nf.first;
+                if (error) *error = ctx.where + "." + it.key() + ": unknown field (has: " + known + ")";
+                return false;
+              }
+              FieldReadContext inner = ctx;
+              inner.where = ctx.where + "." + it.key();
+              if (!readField(it.value(), f->second, inner, error)) return false;
+            }
+            return true;
+          },
           [&](const std::shared_ptr<ListAccess>& list) {
             if (!v.is_array() || (!list->resizable() && v.size() != list->size()))
               return fail(ctx, field, v, error);
@@ -218,6 +238,11 @@ nlohmann::json writeField(const FieldRef& field) {
             if (!a) return nullptr;
             if (a->path().empty()) return std::string("(made at run time)");
             return a->path();
+          },
+          [](const RecordSlot& rec) -> nlohmann::json {
+            nlohmann::json obj = nlohmann::json::object();
+            for (auto& [name, ref] : listFields(rec)) obj[name] = writeField(ref);
+            return obj;
           },
           [](const std::shared_ptr<ListAccess>& list) -> nlohmann::json {
             nlohmann::json arr = nlohmann::json::array();

@@ -23,6 +23,7 @@ std::string describeFieldType(const FieldRef& ref) {
       if (!l->resizable()) return "a list of exactly " + std::to_string(l->size()) + " values";
       return "a list";
     }
+    std::string operator()(const RecordSlot&) const { return "an object of fields"; }
   };
   return std::visit(Namer{}, ref);
 }

@@ -35,8 +35,16 @@ struct AssetSlot {
   AssetKind kind;
 };
 
+class Describer;
+
+/// A plain record field: a struct with its own `void describe(Describer&)` (list entries such
+/// as animation states). In scene data it is a JSON object of its fields.
+struct RecordSlot {
+  std::function<void(Describer&)> describe;
+};
+
 using FieldRef = std::variant<int32_t*, float*, bool*, std::string*, Color*, Vec2*, Vec3*, RefSlot,
-                              AssetSlot, std::shared_ptr<ListAccess>>;
+                              AssetSlot, std::shared_ptr<ListAccess>, RecordSlot>;
 
 /// Arrays (fixed length) and lists (growable) of any field type.
 class ListAccess {
@@ -84,6 +92,11 @@ template <class T>
 struct IsAssetRef<AssetRef<T>> : std::true_type {
   using Target = T;
 };
+template <class T, class = void>
+struct IsRecord : std::false_type {};
+template <class T>
+struct IsRecord<T, std::void_t<decltype(std::declval<T&>().describe(std::declval<Describer&>()))>>
+    : std::true_type {};
 template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
@@ -111,6 +124,8 @@ FieldRef makeFieldRef(T& value) {
     return FieldRef(AssetSlot{&value, Target::kAssetKind});
   } else if constexpr (detail::IsVector<T>::value || detail::IsStdArray<T>::value) {
     return FieldRef(std::shared_ptr<ListAccess>(std::make_shared<detail::ListOf<T>>(value)));
+  } else if constexpr (detail::IsRecord<T>::value) {
+    return FieldRef(RecordSlot{[&value](Describer& d) { value.describe(d); }});
   } else {
     static_assert(sizeof(T) == 0, "this type cannot be a declared field");
   }

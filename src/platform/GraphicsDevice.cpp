@@ -53,8 +53,25 @@ std::uint8_t colorByte(float c) {
 std::unique_ptr<GraphicsDevice> GraphicsDevice::createWindow(int w, int h,
                                                              const std::string& title,
                                                              std::string* error) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  // No desktop session at all: say so before SDL's drivers print their own complaints.
+  if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")) {
+    setError(error, "no display to open a window on");
+    return nullptr;
+  }
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     setError(error, std::string("no display: ") + SDL_GetError());
+    return nullptr;
+  }
+  // Without a display SDL falls back to drivers that show nothing; a window on them would be
+  // a game nobody sees. They count only when asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+      !(asked && std::strcmp(asked, driver) == 0)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    setError(error, "no display to open a window on");
     return nullptr;
   }
   std::unique_ptr<GraphicsDevice> device(new GraphicsDevice());

@@ -28,9 +28,12 @@ struct Touch {
 /// read by the game during the frame. Only `multiTouchEnabled` is meant to be written.
 class Input {
  public:
-  /// Name of the axis that reports the wheel: notches turned this frame, up (away from the
-  /// player) positive.
+  /// Name of the axis that reports the wheel: kScrollPerNotch for each notch turned this
+  /// frame, up (away from the player) positive.
   static constexpr const char* kScrollAxis = "Mouse ScrollWheel";
+  /// Axis value of one wheel notch (the usual desktop scale, so a rule written against the
+  /// axis turns the same amount per notch everywhere).
+  static constexpr float kScrollPerNotch = 0.1f;
 
   /// When false, only the finger that went down while no other reported finger was held is
   /// reported; other fingers are ignored until they lift. A change takes effect at the next
@@ -72,7 +75,7 @@ class Input {
   std::vector<Touch> touches_;
   bool mouseDown_ = false, mouseHeld_ = false, mouseUp_ = false;
   Vec2 mousePosition_;
-  float scroll_ = 0;
+  float scroll_ = 0;  // axis units, not notches
   std::array<bool, 26> keyHeld_{}, keyDown_{}, keyUp_{};
 };
 

@@ -45,8 +45,8 @@ void InputCollector::post(InputEvent e) {
       break;
     case Kind::Key:
       if (e.letter >= 'A' && e.letter <= 'Z') e.letter = static_cast<char>(e.letter - 'A' + 'a');
-      if (e.letter < 'a' || e.letter > 'z' || e.action == Action::Move || e.action == Action::Cancel)
-        return;
+      if (e.letter < 'a' || e.letter > 'z') return;
+      if (e.action == Action::Move || e.action == Action::Cancel) return;
       break;
   }
   if (observer_) observer_(frame_, e);
@@ -174,7 +174,7 @@ bool InputCollector::applyMouse(const InputEvent& e) {
 }
 
 bool InputCollector::applyScroll(const InputEvent& e) {
-  input_.scroll_ += e.dy;
+  input_.scroll_ += e.dy * Input::kScrollPerNotch;
   Finger* anchor = anchorFinger();
   if (!anchor || e.dy == 0) return true;
   float turn = kWheelDegreesPerNotch * e.dy;

@@ -41,6 +41,7 @@ struct InputEvent {
 /// playable with a mouse.
 class InputCollector {
  public:
+  using Action = InputEvent::Action;
   /// Called for every accepted event with the frame whose snapshot it is queued for.
   using Observer = std::function<void(std::int64_t frame, const InputEvent& event)>;
 
@@ -51,18 +52,19 @@ class InputCollector {
   bool mouseAsTouch = true;
 
   // --- raw events (any time; they reach the next snapshot) ---
-  void touchDown(int fingerId, Vec2 p) { post(InputEvent::touch(InputEvent::Action::Down, fingerId, p)); }
-  void touchMove(int fingerId, Vec2 p) { post(InputEvent::touch(InputEvent::Action::Move, fingerId, p)); }
-  void touchUp(int fingerId, Vec2 p) { post(InputEvent::touch(InputEvent::Action::Up, fingerId, p)); }
-  void touchCancel(int fingerId, Vec2 p) { post(InputEvent::touch(InputEvent::Action::Cancel, fingerId, p)); }
-  void mouseDown(Vec2 p) { post(InputEvent::mouse(InputEvent::Action::Down, p)); }
-  void mouseMove(Vec2 p) { post(InputEvent::mouse(InputEvent::Action::Move, p)); }
-  void mouseUp(Vec2 p) { post(InputEvent::mouse(InputEvent::Action::Up, p)); }
-  /// Wheel notches (fractions allowed), up positive.
+  void touchDown(int fingerId, Vec2 p) { post(InputEvent::touch(Action::Down, fingerId, p)); }
+  void touchMove(int fingerId, Vec2 p) { post(InputEvent::touch(Action::Move, fingerId, p)); }
+  void touchUp(int fingerId, Vec2 p) { post(InputEvent::touch(Action::Up, fingerId, p)); }
+  void touchCancel(int fingerId, Vec2 p) { post(InputEvent::touch(Action::Cancel, fingerId, p)); }
+  void mouseDown(Vec2 p) { post(InputEvent::mouse(Action::Down, p)); }
+  void mouseMove(Vec2 p) { post(InputEvent::mouse(Action::Move, p)); }
+  void mouseUp(Vec2 p) { post(InputEvent::mouse(Action::Up, p)); }
+  /// Wheel notches (fractions allowed), up positive; the snapshot's scroll axis reads
+  /// Input::kScrollPerNotch per notch.
   void scroll(float dy) { post(InputEvent::scroll(dy)); }
   /// Letters a-z in either case; other characters are ignored.
-  void keyDown(char letter) { post(InputEvent::key(InputEvent::Action::Down, letter)); }
-  void keyUp(char letter) { post(InputEvent::key(InputEvent::Action::Up, letter)); }
+  void keyDown(char letter) { post(InputEvent::key(Action::Down, letter)); }
+  void keyUp(char letter) { post(InputEvent::key(Action::Up, letter)); }
 
   /// Queues any event. Dropped unseen: negative finger ids, non-finite numbers, keys that are
   /// not letters, and a mouse or scroll event with Action::Cancel. Keys are stored lower case.

@@ -96,7 +96,7 @@ class LineParser {
 
   bool fail(const std::string& what) {
     message_ = "expected " + what + ", found " +
-               (pos_ < tokens_.size() ? "'" + tokens_[pos_] + "'" : std::string("the end of the line"));
+               (pos_ < tokens_.size() ? "'" + tokens_[pos_] + "'" : "the end of the line");
     return false;
   }
 
@@ -224,7 +224,7 @@ void ReplayPlayer::feed(std::int64_t frame, InputCollector& collector,
     const ReplayEvent& ev = events_[next_++];
     InputEvent e = ev.event;
     // Resolved now, not at load, so the point follows the camera as it is in this frame.
-    if (ev.world && worldToScreen) e.position = worldToScreen(e.position);
+    if (ev.world && worldToScreen) e.position = worldToScreen(e.position, ev.line);
     collector.post(e);
   }
 }

@@ -14,7 +14,7 @@ namespace hs {
 //
 //   FRAME touch down|move|up|cancel ID X Y
 //   FRAME mouse down|move|up X Y
-//   FRAME scroll DY
+//   FRAME scroll DY                 (wheel notches, up positive)
 //   FRAME key down|up LETTER
 //
 // FRAME is the 0-based frame in whose snapshot the event appears (never decreasing down the
@@ -33,8 +33,9 @@ struct ReplayEvent {
 /// Feeds a replay file into an InputCollector frame by frame.
 class ReplayPlayer {
  public:
-  /// Turns a world point into screen pixels (bottom-left origin).
-  using WorldToScreen = std::function<Vec2(Vec2 world)>;
+  /// Turns a world point into screen pixels (bottom-left origin); `line` is the replay line
+  /// it came from, for messages.
+  using WorldToScreen = std::function<Vec2(Vec2 world, int line)>;
 
   /// Parses the whole replay. On a malformed line returns false, leaves the player empty and
   /// sets `*error` (if given) to one line naming the line number and what was expected.

@@ -175,7 +175,8 @@ SdlInput::Finger* SdlInput::findFinger(std::int64_t touchId, std::int64_t finger
 
 int SdlInput::smallestFreeId() const {
   for (int id = 0;; ++id)
-    if (std::none_of(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.id == id; }))
+    if (std::none_of(fingers_.begin(), fingers_.end(),
+                     [id](const Finger& f) { return f.id == id; }))
       return id;
 }
 

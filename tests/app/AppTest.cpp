@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -57,6 +58,21 @@ TEST(App, FailuresGiveTheirExitStatus) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(app.run({"--headless", "--frames"}), 2);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "huestick: --frames needs a value (see --help)\n");
+}
+
+TEST(App, WithoutADisplayAWindowedRunSaysSoAndNamesHeadless) {
+  AppRun app;
+  const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  std::vector<std::pair<std::string, std::string>> saved;
+  for (const char* n : names)
+    if (const char* v = std::getenv(n)) saved.emplace_back(n, v);
+  for (const char* n : names) unsetenv(n);
+  testing::internal::CaptureStderr();
+  int status = app.run({"--frames", "1"});
+  std::string err = testing::internal::GetCapturedStderr();
+  for (auto& [n, v] : saved) setenv(n.c_str(), v.c_str(), 1);
+  EXPECT_NE(status, 0);
+  EXPECT_EQ(err, "huestick: no display to open a window on; to run without a window, use --headless\n");
 }
 
 }  // namespace

@@ -10,7 +10,8 @@ TEST(Options, ReadsEveryOption) {
   std::string err;
   ASSERT_TRUE(parseOptions({"--headless", "--scene", "3", "--frames", "30", "--fixed-dt", "0.02",
                             "--size", "1920x1080", "--data-dir", "/tmp/x", "--seed", "99",
-                            "--dump-state", "out.json"},
+                            "--dump-state", "out.json", "--replay", "in.txt", "--record", "rec.txt",
+                            "--screenshot", "shot.png"},
                            &o, &err))
       << err;
   EXPECT_TRUE(o.headless);
@@ -23,6 +24,9 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_TRUE(o.seeded);
   EXPECT_EQ(o.seed, 99u);
   EXPECT_EQ(o.dumpState, "out.json");
+  EXPECT_EQ(o.replay, "in.txt");
+  EXPECT_EQ(o.record, "rec.txt");
+  EXPECT_EQ(o.screenshot, "shot.png");
 }
 
 TEST(Options, BadOptionsGiveOneLineErrors) {
@@ -42,6 +46,8 @@ TEST(Options, BadOptionsGiveOneLineErrors) {
       {{"--seed", "-5"}, "--seed needs a whole number (0 or more), got \"-5\""},
       {{"--data-dir", ""}, "--data-dir needs a folder"},
       {{"--dump-state"}, "--dump-state needs a value"},
+      {{"--replay", ""}, "--replay needs a file"},
+      {{"--screenshot"}, "--screenshot needs a value"},
   };
   for (const auto& c : cases) {
     Options o;

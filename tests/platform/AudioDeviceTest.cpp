@@ -42,7 +42,7 @@ void writeWav(const fs::path& path, int rate, int channels, double seconds, int 
   out.write("data", 4);
   putU32(out, bytes);
   for (uint32_t i = 0; i < frames; ++i) {
-    const double v = level ? level : 3000.0 * std::sin(2 * M_PI * 440.0 * i / rate);
+    const double v = level ? level : 3000.0 * std::sin(2 * 3.14159265358979 * 440.0 * i / rate);
     for (int c = 0; c < channels; ++c) putU16(out, static_cast<uint16_t>(static_cast<int16_t>(v)));
   }
 }

@@ -31,13 +31,13 @@ Vec2 onCircle(Vec2 center, float degrees) {
   return center + Vec2(std::cos(a), std::sin(a)) * InputCollector::kWheelRadius;
 }
 
-class CollectorTest : public ::testing::Test {
+class InputCollectorTest : public ::testing::Test {
  protected:
   const Input& frame() { return c.beginFrame(); }
   InputCollector c;
 };
 
-TEST_F(CollectorTest, HeldFingerGoesThroughEveryPhase) {
+TEST_F(InputCollectorTest, HeldFingerGoesThroughEveryPhase) {
   c.touchDown(0, {10, 20});
   c.touchMove(0, {15, 25});  // moving in its first frame keeps it Began
   expectTouch(frame(), 0, 0, TouchPhase::Began, {15, 25});
@@ -57,7 +57,7 @@ TEST_F(CollectorTest, HeldFingerGoesThroughEveryPhase) {
   EXPECT_EQ(frame().touchCount(), 0);
 }
 
-TEST_F(CollectorTest, CancelIsReportedOnceThenGone) {
+TEST_F(InputCollectorTest, CancelIsReportedOnceThenGone) {
   c.touchDown(4, {1, 1});
   frame();
   c.touchCancel(4, {2, 1});
@@ -65,7 +65,7 @@ TEST_F(CollectorTest, CancelIsReportedOnceThenGone) {
   EXPECT_EQ(frame().touchCount(), 0);
 }
 
-TEST_F(CollectorTest, PressAndReleaseInOneFrameAreNeverLost) {
+TEST_F(InputCollectorTest, PressAndReleaseInOneFrameAreNeverLost) {
   // Touch, mouse button and key: down this frame, up the next.
   c.touchDown(0, {5, 5});
   c.touchUp(0, {6, 5});
@@ -99,7 +99,7 @@ TEST_F(CollectorTest, PressAndReleaseInOneFrameAreNeverLost) {
   EXPECT_FALSE(d.getKeyUp('q'));
 }
 
-TEST_F(CollectorTest, TwoTapsOfOneFingerInOneFrameShowInTurn) {
+TEST_F(InputCollectorTest, TwoTapsOfOneFingerInOneFrameShowInTurn) {
   c.touchDown(0, {1, 1});
   c.touchUp(0, {1, 1});
   c.touchDown(0, {9, 9});
@@ -119,7 +119,7 @@ TEST_F(CollectorTest, TwoTapsOfOneFingerInOneFrameShowInTurn) {
   EXPECT_EQ(frame().touchCount(), 1);
 }
 
-TEST_F(CollectorTest, TouchesAreListedInTheOrderFingersWentDown) {
+TEST_F(InputCollectorTest, TouchesAreListedInTheOrderFingersWentDown) {
   c.touchDown(3, {30, 0});
   c.touchDown(1, {10, 0});
   const Input& a = frame();
@@ -142,7 +142,7 @@ TEST_F(CollectorTest, TouchesAreListedInTheOrderFingersWentDown) {
   EXPECT_EQ(d.getTouch(1).fingerId, 0);
 }
 
-TEST_F(CollectorTest, GetTouchOutOfRangeIsASafeCanceledTouch) {
+TEST_F(InputCollectorTest, GetTouchOutOfRangeIsASafeCanceledTouch) {
   c.touchDown(0, {5, 5});
   const Input& in = frame();
   for (int index : {-1, 1, 2, 1000000}) {
@@ -154,7 +154,7 @@ TEST_F(CollectorTest, GetTouchOutOfRangeIsASafeCanceledTouch) {
   EXPECT_EQ(Input().getTouch(0).phase, TouchPhase::Canceled);
 }
 
-TEST_F(CollectorTest, SingleTouchModeReportsOnlyTheFirstFinger) {
+TEST_F(InputCollectorTest, SingleTouchModeReportsOnlyTheFirstFinger) {
   c.input().multiTouchEnabled = false;
   c.touchDown(0, {1, 1});
   c.touchDown(1, {2, 2});
@@ -183,7 +183,7 @@ TEST_F(CollectorTest, SingleTouchModeReportsOnlyTheFirstFinger) {
   EXPECT_EQ(d.getTouch(0).fingerId, 2);
 }
 
-TEST_F(CollectorTest, HeldMouseIsFingerZero) {
+TEST_F(InputCollectorTest, HeldMouseIsFingerZero) {
   c.mouseMove({10, 10});
   const Input& idle = frame();
   EXPECT_EQ(idle.touchCount(), 0);
@@ -216,7 +216,7 @@ TEST_F(CollectorTest, HeldMouseIsFingerZero) {
   EXPECT_TRUE(off.getMouseButtonDown(0));
 }
 
-TEST_F(CollectorTest, RealTouchesTakeOverFromTheMouse) {
+TEST_F(InputCollectorTest, RealTouchesTakeOverFromTheMouse) {
   // A real finger already down: the mouse is only a mouse.
   c.touchDown(2, {1, 1});
   c.mouseDown({50, 50});
@@ -256,12 +256,13 @@ TEST_F(CollectorTest, RealTouchesTakeOverFromTheMouse) {
   expectTouch(e, 0, 0, TouchPhase::Began, {8, 8});
 }
 
-TEST_F(CollectorTest, WheelTurnsAFingerOneRoundTheHeldMouse) {
+TEST_F(InputCollectorTest, WheelTurnsAFingerOneRoundTheHeldMouse) {
   const Vec2 center{400, 300};
-  c.scroll(2);  // nothing held: the axis only
+  c.scroll(2);  // nothing held: the axis only, a tenth per notch, summed over the frame
+  c.scroll(-0.5f);
   const Input& idle = frame();
   EXPECT_EQ(idle.touchCount(), 0);
-  EXPECT_FLOAT_EQ(idle.getAxis(Input::kScrollAxis), 2);
+  EXPECT_FLOAT_EQ(idle.getAxis(Input::kScrollAxis), 0.15f);
 
   c.mouseDown(center);
   frame();
@@ -270,7 +271,9 @@ TEST_F(CollectorTest, WheelTurnsAFingerOneRoundTheHeldMouse) {
   ASSERT_EQ(one.touchCount(), 2);
   expectTouch(one, 0, 0, TouchPhase::Stationary, center);
   expectTouch(one, 1, 1, TouchPhase::Began, onCircle(center, 15));
-  EXPECT_FLOAT_EQ(one.getAxis("Mouse ScrollWheel"), 1);
+  // One notch: the axis says 0.1 (a sticker turned by 20 x the axis turns 2 degrees) while
+  // the made-up finger turns 15 degrees.
+  EXPECT_FLOAT_EQ(one.getAxis("Mouse ScrollWheel"), 0.1f);
   EXPECT_FLOAT_EQ(one.getAxis("Horizontal"), 0);
 
   const Input& still = frame();
@@ -300,7 +303,7 @@ TEST_F(CollectorTest, WheelTurnsAFingerOneRoundTheHeldMouse) {
   EXPECT_EQ(frame().touchCount(), 0);
 }
 
-TEST_F(CollectorTest, WheelFingerFollowsTheRulesOfARealFinger) {
+TEST_F(InputCollectorTest, WheelFingerFollowsTheRulesOfARealFinger) {
   // With a real finger 0 the wheel works as with the mouse.
   c.touchDown(0, {100, 100});
   c.scroll(1);  // in the frame finger 0 went down: both Began
@@ -324,10 +327,10 @@ TEST_F(CollectorTest, WheelFingerFollowsTheRulesOfARealFinger) {
   const Input& d = frame();
   ASSERT_EQ(d.touchCount(), 2);
   expectTouch(d, 1, 1, TouchPhase::Stationary, {300, 100});
-  EXPECT_FLOAT_EQ(d.getAxis(Input::kScrollAxis), 1);
+  EXPECT_FLOAT_EQ(d.getAxis(Input::kScrollAxis), 0.1f);
 }
 
-TEST_F(CollectorTest, RealSecondFingerReplacesTheWheelFinger) {
+TEST_F(InputCollectorTest, RealSecondFingerReplacesTheWheelFinger) {
   // The wheel's finger 1 makes way for a real finger 1 without listing id 1 twice; with the
   // mouse as finger 0, the mouse's finger is canceled too (a real touch is present).
   c.mouseDown({100, 100});
@@ -344,7 +347,7 @@ TEST_F(CollectorTest, RealSecondFingerReplacesTheWheelFinger) {
   expectTouch(b, 0, 1, TouchPhase::Stationary, {300, 300});
 }
 
-TEST_F(CollectorTest, WheelFingerBornAsTheMouseLiftsIsStillReportedBeganThenEnded) {
+TEST_F(InputCollectorTest, WheelFingerBornAsTheMouseLiftsIsStillReportedBeganThenEnded) {
   c.mouseDown({0, 0});
   frame();
   c.scroll(1);
@@ -359,7 +362,7 @@ TEST_F(CollectorTest, WheelFingerBornAsTheMouseLiftsIsStillReportedBeganThenEnde
   EXPECT_EQ(frame().touchCount(), 0);
 }
 
-TEST_F(CollectorTest, LetterKeys) {
+TEST_F(InputCollectorTest, LetterKeys) {
   c.keyDown('A');
   c.keyDown('1');  // not a letter: ignored
   const Input& a = frame();
@@ -382,7 +385,7 @@ TEST_F(CollectorTest, LetterKeys) {
   EXPECT_FALSE(d.getKeyUp('z'));
 }
 
-TEST_F(CollectorTest, ObserverSeesAcceptedEventsWithTheirFrame) {
+TEST_F(InputCollectorTest, ObserverSeesAcceptedEventsWithTheirFrame) {
   std::vector<std::pair<std::int64_t, InputEvent>> seen;
   c.setObserver([&](std::int64_t f, const InputEvent& e) { seen.emplace_back(f, e); });
   c.touchDown(0, {1, 2});
@@ -472,7 +475,7 @@ TEST(SdlInputTest, MouseEventsMadeUpFromTouchesAreIgnored) {
   const Input& b = c.beginFrame();
   EXPECT_TRUE(b.getMouseButtonDown(0));
   EXPECT_EQ(b.mousePosition(), Vec2(7, 594));
-  EXPECT_FLOAT_EQ(b.getAxis(Input::kScrollAxis), -1);
+  EXPECT_FLOAT_EQ(b.getAxis(Input::kScrollAxis), -0.1f);
   ASSERT_EQ(b.touchCount(), 2);  // mouse finger 0 and the wheel's finger 1
   EXPECT_LT(b.getTouch(1).position.y, 594);  // turned clockwise
 }

@@ -75,7 +75,9 @@ TEST(ReplayTest, TwoFingersTurningReachTheSnapshots) {
     const Touch& b = in.getTouch(1);
     EXPECT_EQ(a.fingerId, 0);
     EXPECT_EQ(b.fingerId, 1);
-    TouchPhase expected = f == 0 ? TouchPhase::Began : f == 4 ? TouchPhase::Ended : TouchPhase::Moved;
+    TouchPhase expected = f == 0   ? TouchPhase::Began
+                          : f == 4 ? TouchPhase::Ended
+                                   : TouchPhase::Moved;
     EXPECT_EQ(a.phase, expected);
     EXPECT_EQ(b.phase, expected);
     EXPECT_EQ(a.position, f0[f]);
@@ -166,10 +168,13 @@ TEST(ReplayTest, MalformedLinesAreNamedWithWhatWasExpected) {
       {"0 mouse cancel 1 2", "line 1: expected a mouse action (down, move or up), found 'cancel'"},
       {"0 key move a", "line 1: expected a key action (down or up), found 'move'"},
       {"0 touch down 0 5", "line 1: expected Y (a number), found the end of the line"},
-      {"0 touch down 0", "line 1: expected X (a number, or 'world' and two numbers), found the end of the line"},
+      {"0 touch down 0",
+       "line 1: expected X (a number, or 'world' and two numbers), found the end of the line"},
       {"0 mouse down 1 abc", "line 1: expected Y (a number), found 'abc'"},
-      {"0 mouse down world 1", "line 1: expected the world Y (a number), found the end of the line"},
-      {"0 scroll", "line 1: expected the scroll DY (a number, up positive), found the end of the line"},
+      {"0 mouse down world 1",
+       "line 1: expected the world Y (a number), found the end of the line"},
+      {"0 scroll",
+       "line 1: expected the scroll DY (a number, up positive), found the end of the line"},
       {"0 scroll nan", "line 1: expected the scroll DY (a number, up positive), found 'nan'"},
       {"0 scroll 1e99", "line 1: expected the scroll DY (a number, up positive), found '1e99'"},
       {"0 touch down -1 1 2", "line 1: expected a finger id (a whole number from 0), found '-1'"},
@@ -184,7 +189,8 @@ TEST(ReplayTest, MalformedLinesAreNamedWithWhatWasExpected) {
        "line 1: expected a frame number (a whole number from 0), found '99999999999999999999'"},
       {"Touch", "line 1: expected a frame number (a whole number from 0), found 'Touch'"},
       // Comments and blank lines count as lines.
-      {"# c\n\n0 scroll 1\n0 scroll x", "line 4: expected the scroll DY (a number, up positive), found 'x'"},
+      {"# c\n\n0 scroll 1\n0 scroll x",
+       "line 4: expected the scroll DY (a number, up positive), found 'x'"},
       {"3 scroll 1\n# c\n5 scroll 1\n2 scroll 1",
        "line 4: frame 2 comes after frame 5 (line 3); frames must not go backwards"},
   };
@@ -206,8 +212,10 @@ TEST(ReplayTest, WorldPointsAreConvertedWhenFed) {
   // The camera moves between frames: each event uses the camera of its own frame.
   float cameraX = 0;
   std::vector<Vec2> asked;
-  auto toScreen = [&](Vec2 w) {
+  std::vector<int> lines;
+  auto toScreen = [&](Vec2 w, int line) {
     asked.push_back(w);
+    lines.push_back(line);
     return Vec2((w.x - cameraX) * 100 + 400, w.y * 100 + 300);
   };
   player.feed(collector.frame(), collector, toScreen);
@@ -219,6 +227,7 @@ TEST(ReplayTest, WorldPointsAreConvertedWhenFed) {
   ASSERT_NE(b.touchById(5), nullptr);
   EXPECT_EQ(b.touchById(5)->position, Vec2(400, 500));
   EXPECT_EQ(asked, (std::vector<Vec2>{{1, 2}, {1, 2}}));
+  EXPECT_EQ(lines, (std::vector<int>{1, 2}));
 
   // Without a converter the numbers pass through as they are.
   InputCollector plain;

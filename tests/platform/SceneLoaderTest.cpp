@@ -16,7 +16,7 @@ TEST(SceneLoader, ReadsEveryFieldKind) {
     {"name": "A", "components": [{"type": "FieldZoo", "count": -3, "speed": 2, "flag": true,
       "label": "hello", "tint": "#FF800040", "point": [1.5, -2], "place": [1, 2, 3],
       "target": "B", "other": "B", "numbers": [4, 5, 6], "targets": ["B", null, "A"],
-      "flags": [true, false, true]}]})"));
+      "flags": [true, false, true], "pairs": [{"key": "a", "value": 2}, {"key": "b"}]}]})"));
   auto* z = g.get<FieldZoo>("A");
   EXPECT_EQ(z->count, -3);
   EXPECT_EQ(z->speed, 2.0f);
@@ -32,6 +32,10 @@ TEST(SceneLoader, ReadsEveryFieldKind) {
   EXPECT_FALSE(z->targets[1].valid());
   EXPECT_EQ(z->targets[2].get(), g.obj("A"));
   EXPECT_EQ(z->flags, (std::array<bool, 3>{true, false, true}));
+  ASSERT_EQ(z->pairs.size(), 2u);
+  EXPECT_EQ(z->pairs[0].key, "a");
+  EXPECT_EQ(z->pairs[0].value, 2.0f);
+  EXPECT_EQ(z->pairs[1].key, "b");
   // Fields the data leaves out keep their declared defaults.
   EXPECT_EQ(g.get<FieldZoo>("B")->count, 7);
   EXPECT_EQ(g.get<FieldZoo>("B")->label, "zoo");
@@ -83,6 +87,8 @@ TEST(SceneLoader, BadDataNamesFileObjectFieldAndWhatWasExpected) {
        "test.json: object \"GameObject\": \"overrides\": template templates/zoo.json has no object \"Nope\""},
       {R"({"template": "templates/two.json", "name": "Solo"})",
        "template templates/two.json has 2 objects; change them through \"overrides\""},
+      {R"({"name": "A", "components": [{"type": "FieldZoo", "pairs": [{"key": "k", "vlue": 1}]}]})",
+       "FieldZoo.pairs[0].vlue: unknown field (has: key, value)"},
       {R"({"name": "A", "colour": "red"})", "test.json: object \"A\": unknown key \"colour\""},
       {R"({"name": "A", "layer": 40})", "\"layer\": expected a layer number 0..31, got 40"},
       {R"({"name": "A/B"})", "\"name\": expected a non-empty name without \"/\""},

@@ -8,6 +8,16 @@
 
 namespace hs::test {
 
+/// A plain record inside a list field.
+struct Pair {
+  std::string key;
+  float value = 0;
+  void describe(Describer& d) {
+    d.field("key", key);
+    d.field("value", value);
+  }
+};
+
 /// One field of every kind a behaviour can declare.
 class FieldZoo : public Behaviour {
   HS_COMPONENT(FieldZoo)
@@ -24,6 +34,7 @@ class FieldZoo : public Behaviour {
   std::vector<int32_t> numbers;
   std::vector<Ref<GameObject>> targets;
   std::array<bool, 3> flags{};
+  std::vector<Pair> pairs;
   void describe(Describer& d) override {
     d.field("count", count);
     d.field("speed", speed);
@@ -37,6 +48,7 @@ class FieldZoo : public Behaviour {
     d.field("numbers", numbers);
     d.field("targets", targets);
     d.field("flags", flags);
+    d.field("pairs", pairs);
   }
 };
 
