@@ -106,6 +106,7 @@ struct AudioDevice::Impl {
 
   Mix_Music* music = nullptr;
   bool musicActive = false, musicPausedFlag = false, musicLoop = false;
+  VoiceId musicOwner = 0;
   float musicVolume = 1.0f;
   double musicElapsed = 0, musicDuration = 0;  // silent bookkeeping; duration <= 0: unknown
 
@@ -199,6 +200,7 @@ struct AudioDevice::Impl {
     }
     musicActive = false;
     musicPausedFlag = false;
+    musicOwner = 0;
   }
 
   void applyMusicVolume() {
@@ -417,7 +419,7 @@ int AudioDevice::oneShotCount(VoiceId id) const {
 }
 
 bool AudioDevice::playMusic(const std::string& file, bool loop, float volume,
-                            std::string* error) {
+                            std::string* error, VoiceId owner) {
   Impl& d = *impl_;
   Mix_Music* next = nullptr;
   double length = 0;
@@ -444,6 +446,7 @@ bool AudioDevice::playMusic(const std::string& file, bool loop, float volume,
   d.musicVolume = clamp01(volume);
   d.musicElapsed = 0;
   d.musicDuration = length;
+  d.musicOwner = owner;
   if (!d.silent) {
     d.applyMusicVolume();
     if (Mix_PlayMusic(d.music, loop ? -1 : 0) != 0) {
@@ -482,6 +485,10 @@ bool AudioDevice::musicPlaying() const {
 }
 
 bool AudioDevice::musicPaused() const { return impl_->musicActive && impl_->musicPausedFlag; }
+
+AudioDevice::VoiceId AudioDevice::musicOwner() const {
+  return impl_->musicActive ? impl_->musicOwner : 0;
+}
 
 void AudioDevice::update(double now) {
   Impl& d = *impl_;

@@ -74,7 +74,10 @@ class AudioDevice {
 
   /// Streams a music file (WAV, OGG) from disk, replacing the current track, at `volume`
   /// (0..1). On failure the current track keeps playing and `*error` names the file.
-  bool playMusic(const std::string& file, bool loop, float volume, std::string* error);
+  /// `owner` tags the new track with the voice that asked for it (0: nobody), so sources
+  /// sharing the one stream can tell whose track is on.
+  bool playMusic(const std::string& file, bool loop, float volume, std::string* error,
+                 VoiceId owner = 0);
   void pauseMusic();
   void resumeMusic();
   void stopMusic();
@@ -83,6 +86,9 @@ class AudioDevice {
   bool musicPlaying() const;
   /// True while a track is held by pauseMusic().
   bool musicPaused() const;
+  /// The `owner` given to playMusic for the current track; 0 once no track is on (stopped,
+  /// ended, or none started).
+  VoiceId musicOwner() const;
 
   /// Once a frame, with `now` in seconds on the game clock (the device's clock starts at 0;
   /// a time earlier than the last one only moves the clock back). Ends finished sounds in

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/GameObject.h"  // every behaviour works with its objects
 #include "platform/Routine.h"
 
 namespace hs {

@@ -41,6 +41,19 @@ Vec3 Camera::worldToScreenPoint(Vec3 world) const {
           world.z - c.z};
 }
 
+Affine2 Camera::worldToScreenMatrix() const {
+  Vec3 c = gameObject().position();
+  float h = static_cast<float>(pixelHeight());
+  float w = static_cast<float>(pixelWidth());
+  float unitsToPixels = h / (2.0f * orthographicSize);
+  Affine2 m;
+  m.a = m.d = unitsToPixels;
+  m.tx = w * 0.5f - c.x * unitsToPixels;
+  m.ty = h * 0.5f - c.y * unitsToPixels;
+  m.z = -c.z;
+  return m;
+}
+
 Vec3 Camera::screenToWorldPoint(Vec3 screen) const {
   Vec3 c = gameObject().position();
   float h = static_cast<float>(pixelHeight());

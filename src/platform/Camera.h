@@ -46,6 +46,8 @@ class Camera : public Component {
 
   /// World point -> screen pixels; z is the world distance in front of the camera.
   Vec3 worldToScreenPoint(Vec3 world) const;
+  /// The same mapping as worldToScreenPoint for x and y, as one matrix (drawing many points).
+  Affine2 worldToScreenMatrix() const;
   /// Screen pixels (z: distance in front of the camera) -> world point.
   Vec3 screenToWorldPoint(Vec3 screen) const;
   /// The ray through a screen point: from the camera's plane, straight along +z.

@@ -108,6 +108,10 @@ bool Engine::loadSceneNow(int buildIndex, std::string* error) {
 }
 
 bool Engine::loadSceneFileNow(const std::string& path, int buildIndex, std::string* error) {
+  if (!graphics_) {
+    if (error) *error = "the engine is not initialised";
+    return false;
+  }
   auto next = std::make_unique<Scene>(this, buildIndex, path);
   SceneLoader loader(config_.assetsDir, assets_);
   if (!loader.loadFile(path, *next, error)) return false;
@@ -115,6 +119,10 @@ bool Engine::loadSceneFileNow(const std::string& path, int buildIndex, std::stri
 }
 
 bool Engine::loadSceneTextNow(const std::string& json, const std::string& name, std::string* error) {
+  if (!graphics_) {
+    if (error) *error = "the engine is not initialised";
+    return false;
+  }
   auto next = std::make_unique<Scene>(this, 0, name);
   SceneLoader loader(config_.assetsDir, assets_);
   if (!loader.loadText(json, name, *next, error)) return false;
@@ -173,11 +181,10 @@ GameObject* Engine::instantiate(const GameObject& original, GameObject* parent) 
 
 void Engine::collectBehaviours() {
   frameBehaviours_.clear();
-  static thread_local std::vector<GameObject*> objects;
-  objects.clear();
-  scene_->collectObjects(objects);
-  kept_->collectObjects(objects);
-  for (GameObject* o : objects) {
+  frameObjects_.clear();
+  scene_->collectObjects(frameObjects_);
+  kept_->collectObjects(frameObjects_);
+  for (GameObject* o : frameObjects_) {
     if (o->isDestroyPending()) continue;
     for (auto& c : o->components())
       if (c->isBehaviour()) frameBehaviours_.push_back(static_cast<Behaviour*>(c.get()));

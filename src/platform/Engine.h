@@ -139,6 +139,7 @@ class Engine {
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<Scene> kept_;
   std::vector<Behaviour*> frameBehaviours_;  // reused each phase
+  std::vector<GameObject*> frameObjects_;
   int pendingLoad_ = -1;
   AssetSource* assets_ = nullptr;
   // Facilities; the scenes above are destroyed before them (see ~Engine).
@@ -171,6 +172,9 @@ void Engine::guarded(Behaviour& b, const char* phase, Fn&& fn) {
   } catch (const std::exception& e) {
     log_.error(std::string(b.typeName()) + "." + phase + " on \"" + b.gameObject().path() +
                "\": " + e.what());
+  } catch (...) {
+    log_.error(std::string(b.typeName()) + "." + phase + " on \"" + b.gameObject().path() +
+               "\": unknown fault");
   }
 }
 }  // namespace hs

@@ -1,0 +1,49 @@
+#pragma once
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/UiImage.h"
+#include "platform/UiText.h"
+
+namespace hs {
+
+class indicator;
+class scGameController;
+class scPlayer;
+
+/// Owns the level's characters and which one is chosen; steers the chosen one from the keys
+/// and the held on-screen walk buttons, switches on request or after a catch, and opens the
+/// level with its cover fade, level number and gravity set-up.
+class scPlayerController : public Behaviour {
+  HS_COMPONENT(scPlayerController)
+ public:
+  // External Stuff
+  Ref<scGameController> gameController;
+  Ref<indicator> Indicator;
+  Ref<UiImage> fader;
+  Ref<UiText> levelName;
+  // Level Info
+  int32_t choosenPlayer = 0;
+  int32_t numberOfPlayers = 0;
+  // Level Arrays
+  std::vector<Ref<scPlayer>> player;
+  // Player Booleans
+  bool walkLeft = false;
+  bool walkRight = false;
+
+  void describe(Describer& d) override;
+  void start() override;
+  void update() override;
+
+  void switchPlayer();
+  void updateLevel();
+
+  Routine startFade();
+  Routine fadeLevelName();
+  Routine setKinematic();
+
+  /// The chosen character, or null when the list has none there.
+  scPlayer* chosen() const;
+};
+
+}  // namespace hs

@@ -1,0 +1,31 @@
+#pragma once
+#include <memory>
+
+#include "platform/Behaviour.h"
+#include "platform/Image.h"
+#include "platform/RenderTarget.h"
+
+namespace hs {
+
+class scGameController;
+
+/// Turns the terrain on screen into the map image: the map camera on this object renders
+/// only when a capture is asked for, and right after that render the target is copied into
+/// `map_texture`, which the level state hands to the characters.
+class scMapUpdate : public Behaviour {
+  HS_COMPONENT(scMapUpdate)
+ public:
+  std::unique_ptr<RenderTarget> map_render;  ///< private: the map camera's target
+  AssetRef<Image> map_texture;               ///< the map image, reused by every capture
+  Ref<scGameController> gameController;      ///< private
+
+  void describe(Describer& d) override;
+  void start() override;
+  void update() override;
+  void onPostRender(Camera& camera) override;
+
+  /// Switches the map camera on; the capture follows after its next render.
+  void UpdateMap();
+};
+
+}  // namespace hs

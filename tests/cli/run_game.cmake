@@ -1,0 +1,23 @@
+# Runs the real game executable once and checks its exit status, output and files.
+#   -DGAME=path -DARGS="a;b;c" -DSTATUS=n [-DSTDERR=regex] [-DFILE=path -DFILE_HAS=regex]
+set(args ${ARGS})
+if(FILE)
+  file(REMOVE "${FILE}")
+endif()
+execute_process(COMMAND "${GAME}" ${args} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err
+                TIMEOUT 120)
+if(NOT status STREQUAL "${STATUS}")
+  message(FATAL_ERROR "exit status ${status}, expected ${STATUS}\nstdout: ${out}\nstderr: ${err}")
+endif()
+if(STDERR AND NOT err MATCHES "${STDERR}")
+  message(FATAL_ERROR "stderr does not match ${STDERR}:\n${err}")
+endif()
+if(FILE)
+  if(NOT EXISTS "${FILE}")
+    message(FATAL_ERROR "${FILE} was not written")
+  endif()
+  file(READ "${FILE}" content)
+  if(FILE_HAS AND NOT content MATCHES "${FILE_HAS}")
+    message(FATAL_ERROR "${FILE} does not match ${FILE_HAS}")
+  endif()
+endif()
