@@ -1,15 +1,62 @@
 #include "flow/nextLevel.h"
 
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/Settings.h"
 #include "platform/TypeRegistry.h"
 
 namespace hs {
 
 HS_REGISTER(nextLevel)
 
-void nextLevel::describe(Describer&) {}
-void nextLevel::load() {}
-void nextLevel::restart() {}
-void nextLevel::goToMenu() {}
-Routine nextLevel::fade(int) { co_return; }
+void nextLevel::describe(Describer& d) {
+  d.field("fader", fader);
+  d.field("lvlNum", lvlNum);
+  d.operation("load", this, &nextLevel::load);
+  d.operation("restart", this, &nextLevel::restart);
+  d.operation("goToMenu", this, &nextLevel::goToMenu);
+}
+
+void nextLevel::load() {
+  const int b = engine().activeBuildIndex();
+  int next = b + 1;
+  if (next > kLastLevel) next = 0;
+  // "currentLevel" only grows: replaying an earlier level never lowers it.
+  if (settings().getInt("currentLevel", 0) < next) settings().setInt("currentLevel", next);
+  // Until every level exists, running past the last built one goes back to the menu.
+  if (next != 0 && !engine().sceneExists(next)) {
+    engine().log().info("No scene at build index " + std::to_string(next) + ", loading the menu");
+    next = 0;
+  }
+  engine().loadScene(next);
+}
+
+void nextLevel::restart() {
+  fader->color = Color{0, 0, 0, 0};
+  fader->gameObject().setActive(true);
+  startRoutine("fade", fade(1));
+}
+
+void nextLevel::goToMenu() {
+  fader->color = Color{0, 0, 0, 0};
+  fader->gameObject().setActive(true);
+  startRoutine("fade", fade(0));
+}
+
+Routine nextLevel::fade(int mode) {
+  // Frame-counted on purpose: single-precision steps of 0.2 reach exactly 1 on the fifth.
+  float i = 0;
+  fader->color = Color{0, 0, 0, i};
+  co_await nextFrame();
+  for (;;) {
+    i += 0.2f;
+    if (!(i < 1)) break;
+    fader->color = Color{0, 0, 0, i};
+    co_await nextFrame();
+  }
+  fader->color = Color{0, 0, 0, 1};
+  engine().loadScene(mode != 0 ? engine().activeBuildIndex() : 0);
+}
 
 }  // namespace hs

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "platform/Behaviour.h"
+#include "platform/Camera.h"
 #include "platform/Image.h"
 #include "platform/RenderTarget.h"
 
@@ -26,6 +27,17 @@ class scMapUpdate : public Behaviour {
 
   /// Switches the map camera on; the capture follows after its next render.
   void UpdateMap();
+
+  /// Recreates `map_texture` and `map_render` at w x h pixels (both > 0) when they have
+  /// another size, points the map camera at the new target and asks for a capture, so the
+  /// collisions stay aligned with what is drawn. The frame step calls it with the screen
+  /// size; any time after start. Returns true when it recreated them.
+  bool resizeTo(int w, int h);
+
+ private:
+  bool makeImages(int w, int h);
+
+  Ref<Camera> mapCamera_;  // the camera on this object, found at start
 };
 
 }  // namespace hs

@@ -125,6 +125,9 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::finish(std::unique_ptr<GraphicsD
     return nullptr;
   }
   SDL_SetRenderDrawBlendMode(device->renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(device->renderer_, &info) == 0)
+    device->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   return device;
 }
 
@@ -180,11 +183,80 @@ void GraphicsDevice::clear(Color c) {
   SDL_RenderClear(renderer_);
 }
 
+namespace {
+
+// SDL's software renderer (2.26) interpolates texture coordinates in 32-bit fixed point and
+// overflows once 8 x a triangle's area in square pixels x a texel coordinate passes 2^31: it
+// then reads outside the texture and crashes. Larger textured triangles are cut into four by
+// their midpoints until they are safe (or off the target).
+constexpr float kSafeAreaTimesTexels = 134217728.0f;  // 2^27, half the limit
+constexpr int kMaxSplitDepth = 8;
+
+using Vertex = GraphicsDevice::Vertex;
+
+float triangleArea(const Vertex& a, const Vertex& b, const Vertex& c) {
+  return 0.5f * std::fabs((b.position.x - a.position.x) * (c.position.y - a.position.y) -
+                          (b.position.y - a.position.y) * (c.position.x - a.position.x));
+}
+
+Vertex midpoint(const Vertex& a, const Vertex& b) {
+  return {(a.position + b.position) * 0.5f, (a.uv + b.uv) * 0.5f,
+          Color((a.color.r + b.color.r) * 0.5f, (a.color.g + b.color.g) * 0.5f,
+                (a.color.b + b.color.b) * 0.5f, (a.color.a + b.color.a) * 0.5f)};
+}
+
+void splitInto(const Vertex& a, const Vertex& b, const Vertex& c, float maxArea, float w, float h,
+               int depth, std::vector<Vertex>& out) {
+  float minX = std::min({a.position.x, b.position.x, c.position.x});
+  float maxX = std::max({a.position.x, b.position.x, c.position.x});
+  float minY = std::min({a.position.y, b.position.y, c.position.y});
+  float maxY = std::max({a.position.y, b.position.y, c.position.y});
+  if (maxX < 0 || maxY < 0 || minX > w || minY > h) return;  // draws nothing anyway
+  if (depth >= kMaxSplitDepth || triangleArea(a, b, c) <= maxArea) {
+    out.push_back(a);
+    out.push_back(b);
+    out.push_back(c);
+    return;
+  }
+  Vertex ab = midpoint(a, b), bc = midpoint(b, c), ca = midpoint(c, a);
+  splitInto(a, ab, ca, maxArea, w, h, depth + 1, out);
+  splitInto(ab, b, bc, maxArea, w, h, depth + 1, out);
+  splitInto(ca, bc, c, maxArea, w, h, depth + 1, out);
+  splitInto(ab, bc, ca, maxArea, w, h, depth + 1, out);
+}
+
+}  // namespace
+
 void GraphicsDevice::drawTriangles(const Texture* texture, const Vertex* vertices, int count,
                                    const int* indices, int indexCount, BlendMode mode) {
   if (!vertices || count <= 0) return;
   SDL_Texture* sdlTexture = texture ? texture->sdl() : nullptr;
   if (texture && !sdlTexture) return;  // its device is gone
+  if (software_ && texture) {
+    const float texels = static_cast<float>(std::max(texture->width(), texture->height()));
+    const float maxArea = kSafeAreaTimesTexels / std::max(texels, 1.0f);
+    const int n = indices ? indexCount : count;
+    auto at = [&](int k) -> const Vertex& { return vertices[indices ? indices[k] : k]; };
+    bool big = false;
+    for (int k = 0; k + 2 < n && !big; k += 3) big = triangleArea(at(k), at(k + 1), at(k + 2)) > maxArea;
+    if (big) {
+      splitScratch_.clear();
+      const float w = static_cast<float>(targetWidth()), h = static_cast<float>(targetHeight());
+      for (int k = 0; k + 2 < n; k += 3)
+        splitInto(at(k), at(k + 1), at(k + 2), maxArea, w, h, 0, splitScratch_);
+      if (splitScratch_.empty()) return;
+      std::vector<Vertex> pieces;
+      pieces.swap(splitScratch_);  // the call below reuses the scratch for nothing else
+      drawUnsplit(sdlTexture, pieces.data(), static_cast<int>(pieces.size()), nullptr, 0, mode);
+      pieces.swap(splitScratch_);
+      return;
+    }
+  }
+  drawUnsplit(sdlTexture, vertices, count, indices, indexCount, mode);
+}
+
+void GraphicsDevice::drawUnsplit(SDL_Texture* sdlTexture, const Vertex* vertices, int count,
+                                 const int* indices, int indexCount, BlendMode mode) {
   const float h = static_cast<float>(targetHeight());
   scratchXY_.resize(static_cast<size_t>(count) * 2);
   scratchUV_.resize(static_cast<size_t>(count) * 2);
@@ -212,15 +284,23 @@ void GraphicsDevice::drawTriangles(const Texture* texture, const Vertex* vertice
 }
 
 bool GraphicsDevice::readPixels(PixelRect rect, std::uint8_t* rgbaOut) {
+  return readPixels(rect, rgbaOut, rect.w * 4);
+}
+
+bool GraphicsDevice::readPixels(PixelRect rect, std::uint8_t* rgbaOut, int outPitch) {
   const int tw = targetWidth(), th = targetHeight();
   if (!rgbaOut || rect.w <= 0 || rect.h <= 0 || rect.x < 0 || rect.y < 0 ||
-      rect.x + rect.w > tw || rect.y + rect.h > th)
+      rect.x + rect.w > tw || rect.y + rect.h > th || outPitch < rect.w * 4)
     return false;
   SDL_Rect sdlRect{rect.x, th - rect.y - rect.h, rect.w, rect.h};
-  std::vector<std::uint8_t> topDown(static_cast<size_t>(rect.w) * rect.h * 4);
-  if (SDL_RenderReadPixels(renderer_, &sdlRect, kRgbaFormat, topDown.data(), rect.w * 4) != 0)
+  // SDL reads top-down; the scratch buffer is kept, since full-screen reads repeat.
+  readScratch_.resize(static_cast<size_t>(rect.w) * rect.h * 4);
+  if (SDL_RenderReadPixels(renderer_, &sdlRect, kRgbaFormat, readScratch_.data(), rect.w * 4) != 0)
     return false;
-  flipRows(topDown.data(), rgbaOut, rect.w, rect.h);
+  const size_t row = static_cast<size_t>(rect.w) * 4;
+  for (int y = 0; y < rect.h; ++y)
+    std::memcpy(rgbaOut + static_cast<size_t>(y) * outPitch,
+                readScratch_.data() + static_cast<size_t>(rect.h - 1 - y) * row, row);
   return true;
 }
 

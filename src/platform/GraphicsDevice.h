@@ -77,6 +77,8 @@ class GraphicsDevice {
   /// Reads `rect` of the current target as RGBA8 bytes (w * h * 4), row 0 = the bottom row.
   /// The rect must lie inside the target; false otherwise or on a renderer error.
   bool readPixels(PixelRect rect, std::uint8_t* rgbaOut);
+  /// Same, into rows `outPitch` bytes apart (row 0 = bottom row of `rect`).
+  bool readPixels(PixelRect rect, std::uint8_t* rgbaOut, int outPitch);
 
   /// Shows the frame (the target is reset to the screen first). With `keepForScreenshot`
   /// the screen is read before presenting, for saveScreenshot().
@@ -108,12 +110,17 @@ class GraphicsDevice {
   SDL_Window* window_ = nullptr;
   SDL_Surface* headlessSurface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  void drawUnsplit(SDL_Texture* texture, const Vertex* vertices, int count, const int* indices,
+                   int indexCount, BlendMode mode);
   bool ownsVideo_ = false;
+  bool software_ = false;             // SDL's software renderer: large triangles are split
+  std::vector<Vertex> splitScratch_;
 
   std::weak_ptr<Texture> target_;  // weak: a destroyed render target means the screen
   std::vector<std::weak_ptr<Texture>> made_;
   std::map<std::pair<std::string, float>, std::shared_ptr<Texture>> cache_;
 
+  std::vector<std::uint8_t> readScratch_;  // top-down rows of the latest read
   std::vector<std::uint8_t> kept_;  // last frame kept for a screenshot, rows bottom-up
   int keptW_ = 0, keptH_ = 0;
   std::vector<float> scratchXY_, scratchUV_;  // reused per draw call

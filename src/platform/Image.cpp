@@ -33,17 +33,25 @@ bool Image::readPixels(GraphicsDevice& device, PixelRect src, int destX, int des
   const int w = x1 - x0, h = y1 - y0;
   if (w <= 0 || h <= 0) return true;
 
-  std::vector<std::uint8_t> rows(static_cast<size_t>(w) * h * 4);
-  if (!device.readPixels({x0, y0, w, h}, rows.data())) return false;
-  for (int y = 0; y < h; ++y)
-    std::memcpy(stagedAt(destX, destY + y), &rows[static_cast<size_t>(y) * w * 4],
-                static_cast<size_t>(w) * 4);
+  // A copy of the whole image (the map capture) replaces every staged pixel, so the staged
+  // buffer need not be brought up to date first.
+  const bool whole = destX == 0 && destY == 0 && w == width_ && h == height_;
+  if (!whole) refreshStaged();
+  stale_ = false;
+  if (!device.readPixels({x0, y0, w, h}, stagedAt(destX, destY), width_ * 4)) return false;
   dirty_ = true;
   return true;
 }
 
+void Image::refreshStaged() {
+  if (!stale_) return;
+  staged_ = visible_;
+  stale_ = false;
+}
+
 void Image::setPixel(int x, int y, Color c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  refreshStaged();
   std::uint8_t* p = stagedAt(x, y);
   p[0] = colorByte(c.r);
   p[1] = colorByte(c.g);
@@ -54,13 +62,17 @@ void Image::setPixel(int x, int y, Color c) {
 
 void Image::fill(Color c) {
   const std::uint8_t px[4] = {colorByte(c.r), colorByte(c.g), colorByte(c.b), colorByte(c.a)};
+  stale_ = false;
   for (size_t i = 0; i < staged_.size(); i += 4) std::memcpy(&staged_[i], px, 4);
   dirty_ = true;
 }
 
 void Image::apply() {
   if (!dirty_) return;
-  visible_ = staged_;
+  // Swapping publishes the staged pixels without a copy; the staged side is brought up to date
+  // only if a partial write comes next.
+  visible_.swap(staged_);
+  stale_ = true;
   dirty_ = false;
 }
 

@@ -60,7 +60,9 @@ class Image : public Asset {
 
   int width_ = 0, height_ = 0;
   EdgeMode edge_ = EdgeMode::Clamp;
+  void refreshStaged();
   std::vector<std::uint8_t> visible_, staged_;
+  bool stale_ = false;  // staged_ holds older pixels than visible_ (after a swap in apply)
   bool dirty_ = false;
 };
 

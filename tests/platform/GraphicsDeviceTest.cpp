@@ -342,3 +342,39 @@ TEST_F(GraphicsDeviceTest, WindowOnTheSoftwareRendererDrawsLikeHeadless) {
 
 }  // namespace
 }  // namespace hs
+
+namespace hs {
+namespace {
+
+TEST(GraphicsDeviceLargeDraws, AFullScreenQuadOfABigTextureDrawsWhole) {
+  // SDL's software renderer overflows on large textured triangles; the device cuts them.
+  SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
+  std::string error;
+  auto device = GraphicsDevice::createHeadless(1280, 720, &error);
+  ASSERT_TRUE(device) << error;
+  const int tw = 2048, th = 1024;
+  std::vector<std::uint8_t> white(static_cast<size_t>(tw) * th * 4, 255);
+  auto texture = device->createTexture(tw, th, white.data());
+  ASSERT_TRUE(texture);
+  const Color tint = Color::fromBytes(30, 160, 90);
+  device->clear(Color(0, 0, 0, 1));
+  for (float overhang : {0.0f, 4000.0f}) {  // a zoomed-in picture reaches far off screen
+    GraphicsDevice::Vertex v[4] = {{{-overhang, -overhang}, {0, 0}, tint},
+                                   {{1280 + overhang, -overhang}, {1, 0}, tint},
+                                   {{1280 + overhang, 720 + overhang}, {1, 1}, tint},
+                                   {{-overhang, 720 + overhang}, {0, 1}, tint}};
+    const int quad[6] = {0, 1, 2, 0, 2, 3};
+    device->drawTriangles(texture.get(), v, 4, quad, 6, BlendMode::Blend);
+    std::vector<std::uint8_t> px(4);
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{1279, 0}, std::pair{640, 360}, std::pair{0, 719},
+                        std::pair{1279, 719}}) {
+      ASSERT_TRUE(device->readPixels({x, y, 1, 1}, px.data()));
+      EXPECT_EQ(px[0], 30) << x << "," << y << " overhang " << overhang;
+      EXPECT_EQ(px[1], 160);
+      EXPECT_EQ(px[2], 90);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace hs

@@ -89,6 +89,31 @@ TEST_F(ImageCopyTest, WritesStayInvisibleUntilApply) {
   EXPECT_EQ(image->getPixel(7, 7), Color::fromBytes(1, 2, 3, 4));
 }
 
+TEST_F(ImageCopyTest, WritesAfterAnApplyBuildOnTheAppliedPixels) {
+  // Apply publishes by swapping buffers; a later partial write must start from what was
+  // applied, not from the pixels before it.
+  auto image = Image::create(8, 8);
+  image->fill(kOld);
+  image->apply();
+  ASSERT_TRUE(image->readPixels(*device, {0, 0, 8, 8}, 0, 0));
+  image->apply();
+  image->setPixel(0, 0, Color::fromBytes(1, 2, 3, 4));
+  image->apply();
+  EXPECT_EQ(image->getPixel(0, 0), Color::fromBytes(1, 2, 3, 4));
+  EXPECT_EQ(image->getPixel(1, 1), kDark);
+  EXPECT_EQ(image->getPixel(6, 1), kLight);
+  // A partial copy keeps the rest too.
+  image->fill(kOld);
+  image->apply();
+  ASSERT_TRUE(image->readPixels(*device, {4, 0, 4, 8}, 4, 0));
+  image->apply();
+  EXPECT_EQ(image->getPixel(1, 1), kOld);
+  EXPECT_EQ(image->getPixel(6, 1), kLight);
+  // Two applies in a row with nothing staged between them change nothing.
+  image->apply();
+  EXPECT_EQ(image->getPixel(1, 1), kOld);
+}
+
 TEST_F(ImageCopyTest, CopyClipsToTargetAndImageKeepingPixelsAligned) {
   struct Case {
     PixelRect src;

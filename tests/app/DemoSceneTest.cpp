@@ -1,0 +1,78 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "app/App.h"
+#include "platform/BuildList.h"
+#include "platform/TestScene.h"
+
+namespace hs::test {
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+Rgb pixelAt(SDL_Surface* s, int x, int yFromBottom) {
+  Uint32 px = 0;
+  int y = s->h - 1 - yFromBottom;
+  std::memcpy(&px, static_cast<Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel,
+              s->format->BytesPerPixel);
+  Uint8 r, g, b;
+  SDL_GetRGB(px, s->format, &r, &g, &b);
+  return {r, g, b};
+}
+
+// The engine demo: a background, rotated tinted sprites, a UI button and a text, run through
+// the game's own command line as `./play --headless --scene K --frames 5 --screenshot F`.
+TEST(DemoScene, ScreenshotShowsExactColours) {
+  BuildList build;
+  std::string err;
+  ASSERT_TRUE(build.load(std::string(HUESTICK_BUILD_ASSETS) + "/build.json", &err)) << err;
+  int demo = -1;
+  for (int i = 0; i < build.count(); ++i)
+    if (build.path(i) == "scenes/demo.json") demo = i;
+  ASSERT_GE(demo, 0);
+  TempDir dir;
+  std::string shot = (dir.path() / "demo.png").string();
+  ASSERT_EQ(runApp({"--headless", "--scene", std::to_string(demo), "--frames", "5", "--screenshot",
+                    shot, "--data-dir", (dir.path() / "data").string(), "--assets",
+                    HUESTICK_BUILD_ASSETS},
+                   ""),
+            0);
+  SDL_Surface* s = IMG_Load(shot.c_str());
+  ASSERT_NE(s, nullptr) << IMG_GetError();
+  ASSERT_EQ(s->w, 1280);
+  ASSERT_EQ(s->h, 720);
+  struct Probe {
+    const char* what;
+    int x, y;  // from the bottom-left
+    Rgb expected;
+  } probes[] = {
+      {"sky of the background", 20, 700, {191, 227, 242}},
+      {"hill of the background", 640, 60, {124, 196, 138}},
+      {"centre of the red tile (world -6.3, 1)", 186, 432, {232, 80, 91}},
+      {"centre of the orange tile (world -4.5, -1.5)", 316, 252, {249, 160, 63}},
+      {"centre of the blue tile (world 0.9, 1)", 705, 432, {58, 134, 255}},
+      {"button, left of its label", 1030, 80, {255, 183, 3}},
+  };
+  for (const auto& p : probes) {
+    Rgb got = pixelAt(s, p.x, p.y);
+    EXPECT_EQ(got.r, p.expected.r) << p.what;
+    EXPECT_EQ(got.g, p.expected.g) << p.what;
+    EXPECT_EQ(got.b, p.expected.b) << p.what;
+  }
+  int titleInk = 0;
+  for (int y = 616; y < 696; ++y)
+    for (int x = 190; x < 1090; ++x) {
+      Rgb c = pixelAt(s, x, y);
+      titleInk += c.r == 29 && c.g == 53 && c.b == 87;
+    }
+  EXPECT_GT(titleInk, 500) << "the title is drawn in its colour";
+  SDL_FreeSurface(s);
+}
+
+}  // namespace
+}  // namespace hs::test
