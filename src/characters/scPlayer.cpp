@@ -1,20 +1,314 @@
 #include "characters/scPlayer.h"
 
+#include "common/ColorMath.h"
+#include "common/Remap.h"
+#include "flow/nextLevel.h"
+#include "level/scGameController.h"
+#include "platform/CircleCollider.h"
+#include "platform/Engine.h"
+#include "platform/Settings.h"
+#include "platform/SpriteRenderer.h"
 #include "platform/TypeRegistry.h"
 
 namespace hs {
 
 HS_REGISTER(scPlayer)
 
-void scPlayer::describe(Describer&) {}
-void scPlayer::start() {}
-void scPlayer::update() {}
-void scPlayer::onContactBegin(GameObject&) {}
-void scPlayer::Jump() {}
-void scPlayer::stop() {}
-void scPlayer::undoPos(Vec2) {}
-float scPlayer::scale(float, float, float, float, float) const { return 0; }
-Routine scPlayer::fadeAndScaleCaught() { co_return; }
-Routine scPlayer::fadeAndScaleCaughtEnd() { co_return; }
+namespace {
+
+// Lower bound tested first, so a misauthored negative limit gives a value instead of the
+// undefined behaviour of std::clamp.
+float clampTo(float v, float lo, float hi) {
+  if (v < lo) return lo;
+  if (v > hi) return hi;
+  return v;
+}
+
+SpriteRenderer& drawingOf(const GameObject& obj) {
+  return *Ref<SpriteRenderer>(obj.getComponent<SpriteRenderer>());
+}
+
+constexpr int kPushUpRows = 40;
+constexpr int kSnapDownRows = 10;
+constexpr float kFallOutRow = -700;
+constexpr float kNoDropMarkerAbove = 200;
+
+}  // namespace
+
+void scPlayer::describe(Describer& d) {
+  d.field("landing", landing);
+  d.field("jumpAudio", jumpAudio);
+  d.field("endLevel", endLevel);
+  d.field("maxSpeed", maxSpeed);
+  d.field("maxAcceleration", maxAcceleration);
+  d.field("damping", damping);
+  d.field("jumpSpeed", jumpSpeed);
+  d.field("inAirTimer", inAirTimer);
+  d.field("isGrounded", isGrounded);
+  d.field("wasGrounded", wasGrounded);
+  d.field("playSound", playSound);
+  d.field("isFalling", isFalling);
+  d.field("caughtStar", caughtStar);
+  d.field("playerCam", playerCam);
+  d.field("anim", anim);
+  d.field("gravity", gravity);
+  d.field("position", position);
+  d.field("direction", direction);
+  d.field("collisions", collisions);
+  d.field("playerColor", playerColor);
+  d.field("starName", starName);
+  d.field("colStar", colStar);
+  d.field("colStarPos", colStarPos);
+  d.field("lastPos", lastPos);
+  d.field("lastPoses", lastPoses);
+  d.field("soundOn", soundOn);
+  d.operation("Jump", this, &scPlayer::Jump);
+}
+
+void scPlayer::start() {
+  inAirTimer = 0;
+  playSound = false;
+  audioSource = gameObject().getComponent<AudioSource>();
+  box = gameObject().getComponent<BoxCollider>();
+  if (GameObject* holder = find("ScriptHolder")) {
+    gameController = holder->getComponent<scGameController>();
+    sceneController = holder->getComponent<nextLevel>();
+  }
+  position = gameObject().position().xy();
+  pixels.fill(Vec2{0, 0});
+  collisions.fill(false);
+  if (auto* sprite = gameObject().getComponent<SpriteRenderer>()) playerColor = sprite->color();
+  // Computed once: the controls flip the scale's sign to face left, which must not change it.
+  if (box) {
+    const Vec3 s = gameObject().localScale();
+    scaledBox = {s.x * 0.5f * box->size().x, s.y * 0.5f * box->size().y};
+  }
+  if (GameObject* cam = find("PlayerCamera")) playerCam = cam->getComponent<Camera>();
+  lastPos = kNoDropYet;
+  soundOn = settings().getInt("Sound", 1);
+}
+
+void scPlayer::update() {
+  if (!caughtStar) {
+    const float dt = time().deltaTime();
+    // No deceleration: letting go of the direction stops the character dead.
+    if (direction != 0) {
+      acceleration.x = maxAcceleration * static_cast<float>(direction);
+    } else {
+      acceleration.x = 0;
+      velocity.x = 0;
+    }
+    acceleration.y = -gravity;
+    velocity = velocity + Vec2{acceleration.x, -gravity} * dt;
+    velocity.x = clampTo(velocity.x, -maxSpeed, maxSpeed);
+    collisionStep(dt);
+    position = position + velocity * dt;
+  }
+  // Also while frozen after a catch: the undo moves the character through `position`.
+  gameObject().setPosition({position.x, position.y, 0});
+  anim->setBool("jumping", isGrounded);
+}
+
+Vec2 scPlayer::toScreen(Vec2 world) const {
+  return playerCam->worldToScreenPoint({world.x, world.y, 0}).xy();
+}
+
+float scPlayer::worldYOfRow(float screenX, int row) const {
+  return playerCam->screenToWorldPoint({screenX, static_cast<float>(row), 0}).y;
+}
+
+bool scPlayer::isOwnColour(const Image& map, int x, int y) const {
+  return colorsEqual(map.getPixel(x, y), playerColor);
+}
+
+void scPlayer::computeSamplePoints() {
+  const float hw = scaledBox.x;
+  const float hh = scaledBox.y;
+  // Even points are box points in screen pixels; each odd one is one pixel further out.
+  pixels[0] = toScreen(position + Vec2{0, hh});
+  pixels[1] = pixels[0] + Vec2{0, 1};
+  pixels[2] = toScreen(position + Vec2{hw, 0});
+  pixels[3] = pixels[2] + Vec2{1, 0};
+  pixels[4] = toScreen(position + Vec2{0, -hh});
+  pixels[5] = pixels[4] - Vec2{0, 1};
+  pixels[6] = toScreen(position + Vec2{-hw, 0});
+  pixels[7] = pixels[6] - Vec2{1, 0};
+  pixels[8] = toScreen(position + Vec2{hw, hh});
+  pixels[9] = pixels[8] + Vec2{1, 0};
+  pixels[10] = toScreen(position + Vec2{-hw, hh});
+  pixels[11] = pixels[10] - Vec2{1, 0};
+}
+
+void scPlayer::collisionStep(float dt) {
+  Image* mapImage = gameController->mapTexture.get();
+  if (!mapImage) throw NullReference("scGameController.mapTexture holds no image");
+  const Image& map = *mapImage;
+
+  computeSamplePoints();
+  // Casts truncate toward zero, as the reads of the map image always have.
+  for (std::size_t i = 0; i < pixels.size(); ++i)
+    collisions[i] =
+        isOwnColour(map, static_cast<int>(pixels[i].x), static_cast<int>(pixels[i].y));
+
+  isGrounded = false;
+  if (collisions[1] && velocity.y > 0) velocity.y = 0;  // ceiling
+  if (collisions[3] && velocity.x > 0) {                 // wall right
+    acceleration.x = 0;
+    velocity.x = 0;
+  }
+  if (pixels[3].x >= static_cast<float>(engine().screenWidth()) && velocity.x > 0) {
+    acceleration.x = 0;
+    velocity.x = 0;
+  }
+  if (collisions[5] && velocity.y < 0) {  // floor
+    acceleration.y = 0;
+    velocity.y = 0;
+    isGrounded = true;
+  }
+  if (pixels[5].y <= kFallOutRow) {
+    if (lastPos.z > kNoDropMarkerAbove) {
+      // Asked again every frame until the reload happens; the character keeps falling.
+      sceneController->restart();
+    } else {
+      position = lastPos.xy();
+      acceleration.y = 0;
+      velocity.y = 0;
+      isGrounded = true;
+    }
+  }
+  if (collisions[7] && velocity.x < 0) {  // wall left
+    acceleration.x = 0;
+    velocity.x = 0;
+  }
+  if (pixels[7].x <= 0 && velocity.x < 0) {
+    acceleration.x = 0;
+    velocity.x = 0;
+  }
+  if (collisions[9] && velocity.x > 0) {  // head corner right
+    acceleration.x = 0;
+    velocity.x = 0;
+  }
+  if (collisions[11] && velocity.x < 0) {  // head corner left
+    acceleration.x = 0;
+    velocity.x = 0;
+  }
+
+  const int bx = static_cast<int>(pixels[4].x);
+  const int by = static_cast<int>(pixels[4].y);
+  // A slope rising under the feet: lift the box onto the first free row above.
+  if (isGrounded && collisions[4]) {
+    for (int k = 0; k < kPushUpRows; ++k) {
+      if (!isOwnColour(map, bx, by + k)) {
+        position.y = scaledBox.y + worldYOfRow(pixels[4].x, by + k);
+        break;
+      }
+    }
+  }
+  // Just walked off a step or down a slope: rest on the row above the ground found below.
+  if (wasGrounded && !isGrounded) {
+    for (int k = 0; k < kSnapDownRows; ++k) {
+      if (isOwnColour(map, bx, by - k)) {
+        position.y = scaledBox.y + worldYOfRow(pixels[4].x, by - k + 1);
+        isGrounded = true;
+        break;
+      }
+    }
+  }
+
+  if (isGrounded && !wasGrounded) {
+    // Silent until the first jump, so the drop onto the ground at level start makes no sound.
+    if (playSound) {
+      const float v = clampTo(inAirTimer / 30, 0, 0.8f);
+      if (soundOn == 1) playOnce(landing, v * 1.2f);
+    }
+    inAirTimer = 0;
+    startTimer = false;
+  }
+  if (!isGrounded && velocity.y < 0) startTimer = true;
+  if (startTimer) inAirTimer += dt;
+  wasGrounded = isGrounded;
+}
+
+void scPlayer::Jump() {
+  if (!playSound) playSound = true;
+  if (!isGrounded) return;
+  anim->setBool("jumping", false);
+  // Clearing wasGrounded keeps the next snap-down from pulling the character back.
+  isGrounded = false;
+  wasGrounded = false;
+  velocity.y = jumpSpeed;
+  if (soundOn == 1) playOnce(jumpAudio, 0.1f);
+}
+
+void scPlayer::onContactBegin(GameObject& other) {
+  if (other.name() != starName) return;
+  caughtStar = true;
+  gameController->starsCaught = gameController->starsCaught + 1;
+  colStar = &other;
+  colStarPos = other.position();
+  Ref<CircleCollider>(other.getComponent<CircleCollider>())->setEnabled(false);
+  const bool lastStar = gameController->starsCaught > gameController->numberOfStars - 1;
+  if (soundOn == 1) playOnce(endLevel, 0.3f);
+  // The last star keeps its looks: the closing vignette centres on it meanwhile.
+  if (lastStar) startRoutine("fadeAndScaleCaughtEnd", fadeAndScaleCaughtEnd());
+  else startRoutine("fadeAndScaleCaught", fadeAndScaleCaught());
+}
+
+void scPlayer::showCaught(float f, bool recolourStar) {
+  GameObject& star = *colStar;
+  star.setLocalScale({f, f, f});
+  const float size = (f - 1) / 3 + 1;
+  gameObject().setLocalScale({size, size, size});
+  if (recolourStar) {
+    star.setLocalEulerAngles({0, 0, 0});
+    star.setRotationZ((f - 1) * 75 / 3);
+    drawingOf(star).setColor({playerColor.r, playerColor.g, playerColor.b, 3 - f});
+  }
+  drawingOf(gameObject()).setColor({playerColor.r, playerColor.g, playerColor.b, 2 - f});
+}
+
+// Both catch animations step f by 0.05 per frame in single precision: 61 show steps (f = 1 up
+// to just under 4), then the end on the 62nd frame.
+Routine scPlayer::fadeAndScaleCaught() {
+  for (float f = 1; f <= 4; f += 0.05f) {
+    showCaught(f, true);
+    co_await nextFrame();
+  }
+  drawingOf(gameObject()).setEnabled(false);
+  box->setEnabled(false);
+  colStar->setActive(false);
+}
+
+Routine scPlayer::fadeAndScaleCaughtEnd() {
+  for (float f = 1; f <= 4; f += 0.05f) {
+    showCaught(f, false);
+    co_await nextFrame();
+  }
+  // Unlike the other variant, the box collider stays enabled.
+  drawingOf(gameObject()).setEnabled(false);
+  colStar->setActive(false);
+}
+
+void scPlayer::stop() { stopRoutine("fadeAndScaleCaught"); }
+
+void scPlayer::undoPos(Vec2) {
+  // The undo calls this only for a recorded drop; an empty history has nothing to give back.
+  if (lastPoses.empty()) return;
+  position = lastPoses.back().xy();
+  lastPoses.pop_back();
+  // With the last entry gone lastPos keeps it, rather than returning to the no-drop marker.
+  if (!lastPoses.empty()) lastPos = lastPoses.back();
+}
+
+float scPlayer::scale(float OldMin, float OldMax, float NewMin, float NewMax,
+                      float OldValue) const {
+  return ::hs::scale(OldMin, OldMax, NewMin, NewMax, OldValue);
+}
+
+void scPlayer::playOnce(const AssetRef<AudioClip>& clip, float volume) {
+  audioSource->playOneShot(clip.shared(), volume);
+  lastSound = {clip.get(), volume};
+  ++soundsAsked;
+}
 
 }  // namespace hs

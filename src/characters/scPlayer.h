@@ -8,6 +8,7 @@
 #include "platform/Behaviour.h"
 #include "platform/BoxCollider.h"
 #include "platform/Camera.h"
+#include "platform/Image.h"
 
 namespace hs {
 
@@ -76,6 +77,25 @@ class scPlayer : public Behaviour {
 
   /// The marker `lastPos` holds while no drop has been recorded.
   static constexpr Vec3 kNoDropYet{500, 500, 500};
+
+  /// private: the latest one-shot asked of `audioSource` (clip and volume scale), and how many
+  /// were asked since start; the device cannot report a one-shot's volume, tests read it here.
+  struct SoundRequest {
+    const AudioClip* clip = nullptr;
+    float volume = 0;
+  };
+  SoundRequest lastSound;   ///< private
+  int32_t soundsAsked = 0;  ///< private
+
+ private:
+  void collisionStep(float dt);
+  void computeSamplePoints();
+  Vec2 toScreen(Vec2 world) const;
+  float worldYOfRow(float screenX, int row) const;
+  bool isOwnColour(const Image& map, int x, int y) const;
+  /// One show step of the catch animations; `recolourStar` turns and tints the star too.
+  void showCaught(float f, bool recolourStar);
+  void playOnce(const AssetRef<AudioClip>& clip, float volume);
 };
 
 }  // namespace hs

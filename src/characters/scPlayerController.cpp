@@ -1,19 +1,194 @@
 #include "characters/scPlayerController.h"
 
+#include <string>
+
+#include "characters/indicator.h"
+#include "characters/scPlayer.h"
+#include "level/scGameController.h"
+#include "platform/Animator.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/TypeRegistry.h"
 
 namespace hs {
 
 HS_REGISTER(scPlayerController)
 
-void scPlayerController::describe(Describer&) {}
-void scPlayerController::start() {}
-void scPlayerController::update() {}
-void scPlayerController::switchPlayer() {}
-void scPlayerController::updateLevel() {}
-Routine scPlayerController::startFade() { co_return; }
-Routine scPlayerController::fadeLevelName() { co_return; }
-Routine scPlayerController::setKinematic() { co_return; }
-scPlayer* scPlayerController::chosen() const { return nullptr; }
+namespace {
+// Values of the characters' animation flag "walking".
+constexpr int kWalking = -1;
+constexpr int kStanding = 0;
+
+// Per-frame steps of the opening fades (frame-counted, so their length follows the frame rate).
+constexpr float kCoverStep = 0.025f;
+constexpr float kNameStep = 0.01f;
+constexpr float kNameTop = 0.4f;
+constexpr double kNameHold = 1.0;  // seconds the level number stays at its top opacity
+
+// The scene's gravity only holds until the characters have settled on the first map capture.
+constexpr double kGravityDelay = 0.2;
+constexpr float kLevelGravity = 13.0f;
+
+constexpr Color black(float opacity) { return {0, 0, 0, opacity}; }
+
+void walk(scPlayer& p, int32_t direction) {
+  p.direction = direction;
+  p.anim->setInteger("walking", kWalking);
+}
+
+void face(scPlayer& p, float x) { p.gameObject().setLocalScale({x, 1, 1}); }
+}  // namespace
+
+void scPlayerController::describe(Describer& d) {
+  d.field("gameController", gameController);
+  d.field("Indicator", Indicator);
+  d.field("fader", fader);
+  d.field("levelName", levelName);
+  d.field("choosenPlayer", choosenPlayer);
+  d.field("numberOfPlayers", numberOfPlayers);
+  d.field("player", player);
+  d.field("walkLeft", walkLeft);
+  d.field("walkRight", walkRight);
+  d.operation("switchPlayer", this, &scPlayerController::switchPlayer);
+  d.operation("updateLevel", this, &scPlayerController::updateLevel);
+}
+
+void scPlayerController::start() {
+  // The level number shown is the build index itself, one more than the level index.
+  levelName->text = std::to_string(engine().activeBuildIndex());
+  startRoutine("startFade", startFade());
+  startRoutine("fadeLevelName", fadeLevelName());
+  startRoutine("setKinematic", setKinematic());
+  placeMarker();
+}
+
+void scPlayerController::update() {
+  // The chosen character is looked up afresh at each step: only the switch below changes it.
+  if (walkLeft) walk(requireChosen(), -1);
+  if (walkRight) {
+    scPlayer& c = requireChosen();
+    walk(c, +1);
+    face(c, 1);
+  }
+  const Input& in = engine().input();
+  // Keys only ever set a direction; releasing one leaves the character walking.
+  if (in.getKey('a')) {
+    scPlayer& c = requireChosen();
+    walk(c, -1);
+    face(c, -1);
+  }
+  if (in.getKey('d')) {
+    scPlayer& c = requireChosen();
+    walk(c, +1);
+    face(c, 1);
+  }
+  // Jump is called every frame while held; it does nothing in the air.
+  if (in.getKey('w')) requireChosen().Jump();
+
+  // A character that has caught its star hands the choice on, one character per frame, until
+  // the level is complete.
+  bool switchNow = in.getKeyDown('s');
+  if (!switchNow) {
+    switchNow = requireChosen().caughtStar &&
+                gameController->starsCaught != gameController->numberOfStars;
+  }
+  if (switchNow) {
+    scPlayer& c = requireChosen();
+    c.direction = 0;
+    c.anim->setInteger("walking", kStanding);
+    switchPlayer();
+  }
+}
+
+void scPlayerController::switchPlayer() {
+  scPlayer& c = requireChosen();
+  c.direction = 0;
+  c.anim->setInteger("walking", kStanding);
+  choosenPlayer = choosenPlayer + 1;
+  if (choosenPlayer > numberOfPlayers - 1) choosenPlayer = 0;
+  placeMarker();
+}
+
+void scPlayerController::updateLevel() {
+  GameObject* holder = find("ScriptHolder");
+  gameController = holder ? holder->getComponent<scGameController>() : nullptr;
+  numberOfPlayers = gameController->numberOfPlayers;
+  const std::vector<GameObject*> found = engine().findAllWithTag("Player");
+  player.assign(static_cast<std::size_t>(numberOfPlayers > 0 ? numberOfPlayers : 0), nullptr);
+  for (std::size_t i = 0; i < player.size(); ++i) {
+    // Fewer tagged objects than characters is an authoring error; report it like any other
+    // missing reference instead of reading past the list.
+    if (i >= found.size())
+      throw NullReference("updateLevel: only " + std::to_string(found.size()) +
+                          " objects tagged \"Player\" for " + std::to_string(numberOfPlayers) +
+                          " characters");
+    player[i] = found[i]->getComponent<scPlayer>();
+  }
+  choosenPlayer = 0;
+}
+
+Routine scPlayerController::startFade() {
+  float f = 1;
+  fader->color = black(f);
+  co_await nextFrame();
+  for (;;) {
+    f = f - kCoverStep;
+    if (f < 0) break;
+    fader->color = black(f);
+    co_await nextFrame();
+  }
+  fader->gameObject().setActive(false);
+}
+
+Routine scPlayerController::fadeLevelName() {
+  float f = 0;
+  levelName->color = black(f);
+  co_await nextFrame();
+  for (;;) {
+    f = f + kNameStep;
+    if (f > kNameTop) break;
+    levelName->color = black(f);
+    co_await nextFrame();
+  }
+  co_await seconds(kNameHold);
+  float g = kNameTop;
+  levelName->color = black(g);
+  co_await nextFrame();
+  for (;;) {
+    g = g - kNameStep;
+    if (g < 0) break;
+    levelName->color = black(g);
+    co_await nextFrame();
+  }
+  levelName->gameObject().setActive(false);
+}
+
+Routine scPlayerController::setKinematic() {
+  co_await seconds(kGravityDelay);
+  for (int32_t i = 0; i < numberOfPlayers; ++i)
+    player.at(static_cast<std::size_t>(i))->gravity = kLevelGravity;
+}
+
+scPlayer* scPlayerController::chosen() const {
+  if (choosenPlayer < 0 || static_cast<std::size_t>(choosenPlayer) >= player.size())
+    return nullptr;
+  return player[static_cast<std::size_t>(choosenPlayer)].get();
+}
+
+scPlayer& scPlayerController::requireChosen() const {
+  scPlayer* c = chosen();
+  if (!c)
+    throw NullReference("no character at choosenPlayer " + std::to_string(choosenPlayer) +
+                        " (the list holds " + std::to_string(player.size()) + ")");
+  return *c;
+}
+
+void scPlayerController::placeMarker() {
+  scPlayer& c = requireChosen();
+  GameObject& marker = *Indicator->indicatorObj;
+  marker.setParent(&c.gameObject(), true);
+  const Vec3 p = c.gameObject().position();
+  Indicator->press({p.x, p.y});
+}
 
 }  // namespace hs

@@ -44,6 +44,13 @@ class scPlayerController : public Behaviour {
 
   /// The chosen character, or null when the list has none there.
   scPlayer* chosen() const;
+  /// The chosen character; throws NullReference (logged by the engine) when the list has
+  /// none at `choosenPlayer`, which is an authoring error of the scene.
+  scPlayer& requireChosen() const;
+
+ private:
+  /// Moves the marker onto the chosen character and restarts its growth.
+  void placeMarker();
 };
 
 }  // namespace hs

@@ -14,9 +14,11 @@ HS_REGISTER(scMapUpdate)
 void scMapUpdate::describe(Describer& d) { d.field("map_texture", map_texture); }
 
 void scMapUpdate::start() {
-  if (GameObject* holder = find("ScriptHolder")) gameController = holder->getComponent<scGameController>();
+  if (GameObject* holder = find("ScriptHolder"))
+    gameController = holder->getComponent<scGameController>();
   mapCamera_ = gameObject().getComponent<Camera>();
-  if (!mapCamera_) engine().log().error("scMapUpdate on \"" + gameObject().path() + "\": no Camera to capture with");
+  if (!mapCamera_)
+    engine().log().error("scMapUpdate on \"" + gameObject().path() + "\": no Camera to capture with");
   const int w = engine().screenWidth(), h = engine().screenHeight();
   // Without a target the characters still get an image of the screen's size to read.
   if (!makeImages(w, h)) map_texture = Image::create(w, h, EdgeMode::Clamp);

@@ -351,9 +351,28 @@ std::shared_ptr<Texture> GraphicsDevice::loadTexture(const std::string& file, fl
   const auto key = std::make_pair(file, svg ? svgScale : 1.0f);
   if (auto it = cache_.find(key); it != cache_.end()) return it->second;
 
+  std::string why;
+  SDL_Surface* surface = decodePicture(file, svg, svgScale, &why);
+  if (!surface) {
+    setError(error, "cannot load texture '" + file + "': " + why);
+    return nullptr;
+  }
+  auto texture = createTextureFromSurface(surface, &why);
+  SDL_FreeSurface(surface);
+  if (!texture) {
+    setError(error, "cannot load texture '" + file + "': " + why);
+    return nullptr;
+  }
+  texture->setPath(file);
+  cache_[key] = texture;
+  return texture;
+}
+
+SDL_Surface* GraphicsDevice::decodePicture(const std::string& file, bool svg, float svgScale,
+                                           std::string* why) {
   SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
   if (!rw) {
-    setError(error, "cannot load texture '" + file + "': " + SDL_GetError());
+    *why = SDL_GetError();
     return nullptr;
   }
   SDL_Surface* surface = nullptr;
@@ -370,23 +389,12 @@ std::shared_ptr<Texture> GraphicsDevice::loadTexture(const std::string& file, fl
       surface = natural;
     }
   } else {
+    IMG_Init(IMG_INIT_PNG);
     surface = IMG_Load_RW(rw, 0);
   }
   SDL_RWclose(rw);
-  if (!surface) {
-    setError(error, "cannot load texture '" + file + "': " + IMG_GetError());
-    return nullptr;
-  }
-  std::string why;
-  auto texture = createTextureFromSurface(surface, &why);
-  SDL_FreeSurface(surface);
-  if (!texture) {
-    setError(error, "cannot load texture '" + file + "': " + why);
-    return nullptr;
-  }
-  texture->setPath(file);
-  cache_[key] = texture;
-  return texture;
+  if (!surface) *why = IMG_GetError();
+  return surface;
 }
 
 std::shared_ptr<Texture> GraphicsDevice::createTexture(int w, int h, const std::uint8_t* rgba) {

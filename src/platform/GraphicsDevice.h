@@ -92,6 +92,10 @@ class GraphicsDevice {
                                        std::string* error);
   /// A w x h texture from RGBA8 bytes, row 0 = the bottom row.
   std::shared_ptr<Texture> createTexture(int w, int h, const std::uint8_t* rgba);
+  /// Decodes a PNG, or rasterises an SVG at its natural size x `svgScale`; null with the
+  /// reason in `why`. The caller frees the surface.
+  static SDL_Surface* decodePicture(const std::string& file, bool svg, float svgScale,
+                                    std::string* why);
   /// Drops the loader's cache; textures still held elsewhere live on.
   void clearTextureCache() { cache_.clear(); }
 

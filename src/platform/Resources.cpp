@@ -116,35 +116,6 @@ bool readSidecar(const std::string& assetsDir, const std::string& path, SpriteOp
   return true;
 }
 
-// Decodes a PNG, or rasterises an SVG at `svgScale` times its natural size, as the graphics
-// device does for textures, so an image and a sprite of one file line up pixel for pixel.
-SDL_Surface* decodePicture(const std::string& file, bool svg, float svgScale, std::string* why) {
-  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-  if (!rw) {
-    *why = SDL_GetError();
-    return nullptr;
-  }
-  SDL_Surface* surface = nullptr;
-  if (svg) {
-    SDL_Surface* natural = IMG_LoadSVG_RW(rw);
-    if (natural && svgScale != 1.0f) {
-      int w = std::max(1, static_cast<int>(std::lround(natural->w * svgScale)));
-      int h = std::max(1, static_cast<int>(std::lround(natural->h * svgScale)));
-      SDL_FreeSurface(natural);
-      SDL_RWseek(rw, 0, RW_SEEK_SET);
-      surface = IMG_LoadSizedSVG_RW(rw, w, h);
-    } else {
-      surface = natural;
-    }
-  } else {
-    IMG_Init(IMG_INIT_PNG);
-    surface = IMG_Load_RW(rw, 0);
-  }
-  SDL_RWclose(rw);
-  if (!surface) *why = IMG_GetError();
-  return surface;
-}
-
 std::string printable(const std::string& s) {
   std::string out = s;
   for (char& c : out)
@@ -226,7 +197,10 @@ std::shared_ptr<Asset> Resources::loadSpriteFile(const std::string& path, std::s
 std::shared_ptr<Asset> Resources::loadImageFile(const std::string& path, std::string* why) {
   SpriteOptions o;
   if (!readSidecar(engine_.assetsDir(), path, &o, why)) return nullptr;
-  SDL_Surface* decoded = decodePicture(engine_.assetsDir() + "/" + path, extensionOf(path) == ".svg", o.svgScale, why);
+  // Decoded as the graphics device does for textures, so an image and a sprite of one file
+  // line up pixel for pixel.
+  SDL_Surface* decoded = GraphicsDevice::decodePicture(engine_.assetsDir() + "/" + path,
+                                                       extensionOf(path) == ".svg", o.svgScale, why);
   if (!decoded) return nullptr;
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(decoded);
