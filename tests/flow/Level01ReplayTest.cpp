@@ -1,0 +1,244 @@
+// The first level as it ships: played to the end through the game's own command line (keys
+// and on-screen buttons), its captured map, its routes, and the colour rule in its real terrain.
+// These run on the built assets (build/assets), the same files the game reads.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/App.h"
+#include "characters/scPlayer.h"
+#include "common/ColorMath.h"
+#include "level/scGameController.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Log.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/TestScene.h"
+
+namespace hs::test {
+namespace {
+
+const std::string kReplays = std::string(HUESTICK_TEST_FIXTURES) + "/../replays/";
+
+nlohmann::json readJson(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  return nlohmann::json::parse(in, nullptr, false);
+}
+
+const nlohmann::json* dumpedObject(const nlohmann::json& dump, const std::string& path) {
+  for (const auto& o : dump["objects"])
+    if (o["path"] == path) return &o;
+  return nullptr;
+}
+
+// Runs the game headless on the built assets and returns its state dump.
+nlohmann::json runGame(const TempDir& dir, int scene, const std::string& replay, int frames) {
+  const std::string dump = (dir.path() / "dump.json").string();
+  EXPECT_EQ(runApp({"--headless", "--scene", std::to_string(scene), "--frames", std::to_string(frames),
+                    "--replay", replay, "--data-dir", (dir.path() / "data").string(), "--assets",
+                    HUESTICK_BUILD_ASSETS, "--dump-state", dump},
+                   ""),
+            0);
+  return readJson(dump);
+}
+
+// Both ways a newcomer plays: the keys, and one thumb on a walk button with the other on jump.
+TEST(Level01Replay, EveryInputFinishesTheLevel) {
+  for (const char* replay : {"level01_keys.txt", "level01_touch.txt"}) {
+    SCOPED_TRACE(replay);
+    TempDir dir;
+    nlohmann::json dump = runGame(dir, 1, kReplays + replay, 620);
+    ASSERT_TRUE(dump.is_object()) << "no state dump";
+    EXPECT_EQ(dump["settings"].value("lastPlayedLevel", -1), 1);
+    EXPECT_EQ(dump["settings"].value("lvl0", 0), 1) << "the level was not completed";
+    for (const char* who : {"player_0", "player_1"}) {
+      const nlohmann::json* p = dumpedObject(dump, who);
+      ASSERT_NE(p, nullptr) << who;
+      EXPECT_EQ((*p)["behaviours"]["scPlayer"]["caughtStar"], true) << who;
+    }
+  }
+}
+
+// The level's corner buttons: restart reloads the level (red, walked away, is back at its
+// start), the house goes back to the menu. Both fade for five frames before the load.
+TEST(Level01Replay, CornerButtonsRestartAndLeave) {
+  struct Case {
+    const char* button;
+    int x, y;  // the button's centre on a 1280 x 720 screen
+    int buildIndex;
+  } cases[] = {
+      {"restart", 74, 646, 1},
+      {"menu", 1206, 646, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.button);
+    TempDir dir;
+    // Red walks off for a while first (letting go of "d" does not stop it).
+    const std::string at = std::to_string(k.x) + " " + std::to_string(k.y);
+    dir.write("tap.txt", "1 key down d\n30 key up d\n40 touch down 0 " + at + "\n42 touch up 0 " + at + "\n");
+    nlohmann::json dump = runGame(dir, 1, (dir.path() / "tap.txt").string(), 60);
+    ASSERT_TRUE(dump.is_object());
+    EXPECT_EQ(dump["buildIndex"], k.buildIndex);
+    if (k.buildIndex == 1) {
+      const nlohmann::json* red = dumpedObject(dump, "player_0");
+      ASSERT_NE(red, nullptr);
+      EXPECT_NEAR((*red)["position"][0].get<float>(), -7.0f, 0.01f) << "not reloaded";
+    }
+  }
+}
+
+// The stand-in menu's Play button opens the first level.
+TEST(Level01Replay, PlaceholderMenuPlayOpensLevelOne) {
+  TempDir dir;
+  // The Play button's centre on a 1280 x 720 screen: 140 layout units above the bottom edge.
+  dir.write("tap.txt", "1 touch down 0 640 140\n3 touch up 0 640 140\n");
+  nlohmann::json dump = runGame(dir, 0, (dir.path() / "tap.txt").string(), 8);
+  ASSERT_TRUE(dump.is_object());
+  EXPECT_EQ(dump["buildIndex"], 1);
+  EXPECT_NE(dumpedObject(dump, "ScriptHolder"), nullptr);
+  EXPECT_NE(dumpedObject(dump, "player_0"), nullptr);
+}
+
+// The real level in this process, to look at its map and move its characters directly.
+class Level01 : public ::testing::Test {
+ protected:
+  void SetUp() override { start(); }
+  // A fresh engine with the level just loaded (also between the cases of one test).
+  void start() {
+    engine_.reset();
+    EngineConfig cfg;
+    cfg.assetsDir = HUESTICK_BUILD_ASSETS;
+    cfg.dataDir = (dir_.path() / "data").string();
+    cfg.fixedDt = 1.0 / 60.0;
+    cfg.seeded = true;
+    cfg.seed = 1;
+    engine_ = std::make_unique<Engine>(cfg);
+    engine_->log().setSink([](Log::Level, const std::string&) {});
+    std::string err;
+    ASSERT_TRUE(engine_->init(&err)) << err;
+    ASSERT_TRUE(engine_->loadSceneNow(1, &err)) << err;
+  }
+  void run(int frames) {
+    for (int i = 0; i < frames; ++i) engine_->runFrame();
+  }
+  GameObject* obj(const std::string& path) const { return engine_->scene().findByPath(path); }
+  scPlayer& player(const std::string& name) const { return *obj(name)->getComponent<scPlayer>(); }
+  const Image& map() const {
+    return *obj("ScriptHolder")->getComponent<scGameController>()->mapTexture.get();
+  }
+  Vec2 mapPixelOf(Vec2 world) const {
+    Vec3 s = obj("PlayerCamera")->getComponent<Camera>()->worldToScreenPoint({world.x, world.y, 0});
+    return {s.x, s.y};
+  }
+
+  TempDir dir_;
+  std::unique_ptr<Engine> engine_;
+};
+
+// Every terrain piece reaches the map in exactly its colour (tint of white, alpha included),
+// the two colours differ clearly, and the map's empty space matches neither.
+TEST_F(Level01, MapHoldsEachPieceInItsCharactersExactColour) {
+  run(2);
+  const Color red = player("player_0").playerColor, blue = player("player_1").playerColor;
+  EXPECT_FALSE(colorsEqual(red, blue));
+  GameObject* holder = obj("levelHolder");
+  ASSERT_NE(holder, nullptr);
+  ASSERT_GT(holder->childCount(), 0u);
+  int reds = 0, blues = 0;
+  for (GameObject* piece : holder->children()) {
+    SCOPED_TRACE(piece->name());
+    auto* sprite = piece->getComponent<SpriteRenderer>();
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->sortingLayer(), "Terrain");
+    const Color c = sprite->color();
+    ASSERT_TRUE(colorsEqual(c, red) || colorsEqual(c, blue)) << "terrain in no character's colour";
+    (colorsEqual(c, red) ? reds : blues)++;
+    // Each piece's shape covers the centre of its box (blocks, slopes on their base, steps).
+    Vec2 corners[4];
+    ASSERT_TRUE(sprite->worldCorners(corners));
+    Vec2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    Vec2 px = mapPixelOf(centre);
+    if (px.x < 0 || px.x >= map().width()) continue;  // beyond the screen edge
+    EXPECT_TRUE(colorsEqual(map().getPixel(int(px.x), int(px.y)), c));
+  }
+  EXPECT_GT(reds, 0);
+  EXPECT_GT(blues, 0);
+  Vec2 sky = mapPixelOf({0, 4});
+  Color empty = map().getPixel(int(sky.x), int(sky.y));
+  EXPECT_FALSE(colorsEqual(empty, red));
+  EXPECT_FALSE(colorsEqual(empty, blue));
+  EXPECT_EQ(empty.a, 0.0f);
+}
+
+// Each route walked without jumping: up (or down) its slope and step to its wall, which stops
+// it. A seam in the map would drop a walking character through the floor or make it stumble.
+TEST_F(Level01, EachRouteWalksToItsWall) {
+  struct Case {
+    const char* who;
+    int direction;
+    float wallX;      // the wall's face the character stops at
+    float floorY;     // top of the floor in front of that wall
+    int airFrames;    // frames it may spend off the ground on the way (a step down)
+  } cases[] = {
+      {"player_0", +1, 5.0f, -1.3f, 0},
+      {"player_1", -1, -4.8f, 1.0f, 20},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.who);
+    start();
+    run(20);  // the start hover is over and both stand on their ground
+    scPlayer& p = player(k.who);
+    ASSERT_TRUE(p.isGrounded);
+    int air = 0;
+    for (int f = 0; f < 260; ++f) {
+      p.direction = k.direction;
+      run(1);
+      air += p.isGrounded ? 0 : 1;
+      ASSERT_GT(p.position.y, -4.0f) << "fell through its own terrain at x " << p.position.x;
+    }
+    EXPECT_LE(air, k.airFrames);
+    EXPECT_TRUE(p.isGrounded);
+    EXPECT_FALSE(p.caughtStar) << "the wall must be jumped to reach the star";
+    const float halfWidth = 0.35f, halfHeight = 0.4f;
+    EXPECT_NEAR(p.position.x, k.wallX - k.direction * halfWidth, 0.06f);
+    EXPECT_NEAR(p.position.y, k.floorY + halfHeight, 0.04f);
+  }
+}
+
+// The colour rule in the shipped terrain: red dropped above blue's floor falls through it onto
+// its own ground; blue dropped above red's plateau falls through all of red, out of the picture.
+TEST_F(Level01, CharacterFallsThroughTheOtherColoursTerrain) {
+  struct Case {
+    const char* who;
+    Vec2 from;
+    bool lands;
+    float landY;  // where its box centre comes to rest when it lands
+  } cases[] = {
+      {"player_0", {-6.5f, 1.6f}, true, -2.6f + 0.4f},
+      {"player_1", {0.5f, -0.9f}, false, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.who);
+    start();
+    run(20);
+    scPlayer& p = player(k.who);
+    p.position = k.from;
+    p.velocity = {0, 0};
+    run(60);
+    if (k.lands) {
+      EXPECT_TRUE(p.isGrounded);
+      EXPECT_NEAR(p.position.y, k.landY, 0.04f);
+      EXPECT_NEAR(p.position.x, k.from.x, 1e-4f);
+    } else {
+      EXPECT_FALSE(p.isGrounded);
+      EXPECT_LT(p.position.y, -5.5f) << "stopped on terrain of another colour";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace hs::test
