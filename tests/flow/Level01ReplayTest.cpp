@@ -47,19 +47,18 @@ nlohmann::json runGame(const TempDir& dir, int scene, const std::string& replay,
 }
 
 // Both ways a newcomer plays: the keys, and one thumb on a walk button with the other on jump.
-TEST(Level01Replay, EveryInputFinishesTheLevel) {
+// Both stars caught completes the level; the vignette then moves on (level 2 has no scene yet,
+// so the game goes back to the menu).
+TEST(Level01Replay, EveryInputFinishesTheLevelAndMovesOn) {
   for (const char* replay : {"level01_keys.txt", "level01_touch.txt"}) {
     SCOPED_TRACE(replay);
     TempDir dir;
-    nlohmann::json dump = runGame(dir, 1, kReplays + replay, 620);
+    nlohmann::json dump = runGame(dir, 1, kReplays + replay, 800);
     ASSERT_TRUE(dump.is_object()) << "no state dump";
     EXPECT_EQ(dump["settings"].value("lastPlayedLevel", -1), 1);
     EXPECT_EQ(dump["settings"].value("lvl0", 0), 1) << "the level was not completed";
-    for (const char* who : {"player_0", "player_1"}) {
-      const nlohmann::json* p = dumpedObject(dump, who);
-      ASSERT_NE(p, nullptr) << who;
-      EXPECT_EQ((*p)["behaviours"]["scPlayer"]["caughtStar"], true) << who;
-    }
+    EXPECT_EQ(dump["settings"].value("currentLevel", 0), 2);
+    EXPECT_EQ(dump["buildIndex"], 0) << "the finished level did not move on";
   }
 }
 

@@ -1,0 +1,52 @@
+#pragma once
+#include "platform/Behaviour.h"
+#include "platform/Camera.h"
+#include "platform/UiImage.h"
+#include "platform/UiRawImage.h"
+
+namespace hs {
+
+class nextLevel;
+class scGameController;
+class scPlayerController;
+
+/// Closes a vignette on the chosen character's star once the level is complete, zooms and pans
+/// the view towards it, fades the on-screen controls and the grain, and 1.4 seconds after it
+/// began asks for the next level.
+class vignetteScale : public Behaviour {
+  HS_COMPONENT(vignetteScale)
+ public:
+  // Canvas Elements To Fade
+  Ref<UiImage> jump, left, right, restart, undoOnce, switchPlayer, toMenu;
+  Ref<UiRawImage> grain;
+  float startGrainAlpha = 0;  ///< private
+  float a = 0;                ///< private
+  // Camera to move and change size
+  Ref<Camera> view;
+  Vec3 viewPos{0, 0, 0};
+  // External Scripts
+  Ref<scPlayerController> playerController;
+  Ref<scGameController> gameController;
+  Ref<nextLevel> nextLevelLoader;
+  // Sharp Masking Image
+  Ref<GameObject> vig;
+  Vec3 vigScale{0, 0, 0};
+  Vec2 vigPos{0, 0};
+  float scale = 0;
+  // Smooth Image inside Mask
+  Ref<GameObject> maskInside;
+  // Timers and Anim
+  float timer = 0;
+  float timerAdd = 0;
+  bool start_ = false;  ///< the field "start": the vignette has started
+  float t = 0;
+
+  void describe(Describer& d) override;
+  void start() override;
+  void update() override;
+
+  static constexpr float kCloseSeconds = 0.7f;
+  static constexpr float kLoadAfter = 1.4f;
+};
+
+}  // namespace hs
