@@ -285,15 +285,15 @@ std::shared_ptr<AudioClip> AudioDevice::Impl::decode(const std::string& file,
     Mix_FreeChunk(chunk);
   } else {
     // No mixer at all: SDL itself still reads WAV, converted to the usual format.
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavFormat;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) {
+    if (!SDL_LoadWAV_RW(rw, 1, &wavFormat, &buf, &len)) {
       setError(error, "cannot decode sound file '" + file + "': " + SDL_GetError());
       return nullptr;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS,
                           static_cast<Uint8>(channels), rate) < 0) {
       SDL_FreeWAV(buf);
       setError(error, "cannot convert sound file '" + file + "': " + SDL_GetError());

@@ -142,6 +142,11 @@ void Engine::applyPendingLoad() {
   if (pendingLoad_ < 0) return;
   int index = pendingLoad_;
   pendingLoad_ = -1;
+  if (index > 0 && index < build_.count() && !sceneExists(index)) {
+    // The build lists every level; those not made yet send the player to the menu.
+    log_.info("no scene at build index " + std::to_string(index) + " yet: loading build index 0");
+    index = 0;
+  }
   std::string err;
   if (!loadSceneNow(index, &err)) log_.error("scene load failed: " + err);
 }

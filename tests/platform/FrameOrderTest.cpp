@@ -73,6 +73,19 @@ TEST(FrameOrder, SceneLoadsHappenAtTheNextFrameBoundary) {
   EXPECT_FALSE(g.engine().sceneExists(2));
 }
 
+TEST(FrameOrder, ABuildIndexWhoseSceneIsNotMadeYetLoadsTheMenu) {
+  TestGame g({{"build.json", R"({"scenes": ["scenes/0.json", "scenes/1.json", "scenes/later.json"]})"},
+              {"scenes/0.json", R"({"objects": [{"name": "Menu"}]})"},
+              {"scenes/1.json", R"({"objects": [{"name": "Level"}]})"}});
+  std::string err;
+  ASSERT_TRUE(g.engine().loadSceneNow(1, &err)) << err;
+  g.engine().loadScene(2);
+  g.run(1);
+  EXPECT_EQ(g.engine().activeBuildIndex(), 0);
+  EXPECT_NE(g.obj("Menu"), nullptr);
+  EXPECT_TRUE(g.engine().log().contains("no scene at build index 2 yet: loading build index 0"));
+}
+
 TEST(FrameOrder, AFaultInOneBehaviourIsLoggedAndTheFrameGoesOn) {
   Probe::journal().clear();
   TestGame g;
