@@ -1,6 +1,9 @@
 #include "stickers/scDrawerController.h"
 
+#include "common/Interpolation.h"
+#include "platform/Clock.h"
 #include "platform/TypeRegistry.h"
+#include "platform/UiImage.h"
 
 namespace hs {
 
@@ -17,6 +20,74 @@ void scDrawerController::describe(Describer& de) {
   de.field("l", l);
   de.field("r", r);
   de.field("d", d);
+  de.operation("Hide", this, &scDrawerController::Hide);
+  de.operation("Show", this, &scDrawerController::Show);
+  de.operation("hideButtons", this, &scDrawerController::hideButtons);
+  de.operation("showButtons", this, &scDrawerController::showButtons);
+}
+
+void scDrawerController::start() { arrow = drawerButton->child(0); }
+
+void scDrawerController::update() {
+  if (transitionFinished) return;
+
+  float panelY = 0;
+  float arrowAngle = 0;
+  float buttonScale = 0;
+  if (hidden) {
+    transitionTimer += time().deltaTime();
+    panelY = lerp(position_unhidden, position_hidden, transitionTimer / transitionTime);
+    if (transitionTimer >= transitionTime) transitionFinished = true;
+    // Closing turns the arrow and shrinks the button over all but the last 0.1 s.
+    const float f = transitionTimer / (transitionTime - 0.1f);
+    arrowAngle = lerp(180.0f, 0.0f, f);
+    buttonScale = lerp(1.4f, 0.9f, f);
+  } else {
+    transitionTimer += time().deltaTime();
+    panelY = lerp(position_hidden, position_unhidden, transitionTimer / transitionTime);
+    if (transitionTimer >= transitionTime) transitionFinished = true;
+    // Opening lets the panel rise a while before the arrow starts to turn.
+    const float k = transitionTime / 2.7f;
+    const float f = (transitionTimer - k) / (transitionTime - k);
+    arrowAngle = lerp(0.0f, 180.0f, f);
+    buttonScale = lerp(0.9f, 1.4f, f);
+  }
+
+  if (arrow) {
+    Vec3 e = arrow->localEulerAngles();
+    arrow->setLocalEulerAngles(Vec3(0, 0, e.z));
+    arrow->setRotationZ(arrowAngle);
+  }
+  drawerButton->setLocalScale(Vec3(buttonScale, buttonScale, 0));
+
+  drawer->setPosition(Vec3(position.x, panelY, 0));
+  buttonPosition.y = panelY <= kButtonFollowLimit ? kButtonRestY : panelY + kButtonAbovePanel;
+  drawerButton->setPosition(Vec3(buttonPosition.x, buttonPosition.y, 0));
+}
+
+void scDrawerController::Hide() {
+  transitionFinished = false;
+  hidden = true;
+  transitionTimer = 0;
+}
+
+void scDrawerController::Show() {
+  hidden = false;
+  transitionFinished = false;
+  transitionTimer = 0;
+}
+
+void scDrawerController::hideButtons() {
+  for (GameObject* b : {l.get(), r.get(), d.get()}) {
+    if (!b) continue;
+    if (auto* img = b->getComponent<UiImage>()) img->color = Color(1, 1, 1, 0);
+    b->setActive(false);
+  }
+}
+
+void scDrawerController::showButtons() {
+  for (GameObject* b : {l.get(), r.get(), d.get()})
+    if (b) b->setActive(true);
 }
 
 }  // namespace hs

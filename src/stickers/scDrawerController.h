@@ -23,6 +23,25 @@ class scDrawerController : public Behaviour {
   Ref<GameObject> arrow;        ///< private
 
   void describe(Describer& d) override;
+  /// Takes the arrow: the first child of `drawerButton`.
+  void start() override;
+  /// One slide step (nothing while `transitionFinished`).
+  void update() override;
+
+  /// Starts sliding out of view from the shown height.
+  void Hide();
+  /// Starts sliding into view from the hidden height.
+  void Show();
+  /// Makes the `l`, `r` and `d` buttons' images transparent white and deactivates them.
+  void hideButtons();
+  /// Activates `l`, `r` and `d` again; their colour is left as it is.
+  void showButtons();
+
+  /// At or below this panel height the button stops following and rests at kButtonRestY.
+  static constexpr float kButtonFollowLimit = -6.1f;
+  static constexpr float kButtonRestY = -3.92f;
+  /// How far the button rides above the panel while it follows.
+  static constexpr float kButtonAbovePanel = 2.3f;
 };
 
 }  // namespace hs
