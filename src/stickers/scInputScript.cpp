@@ -1,11 +1,517 @@
 #include "stickers/scInputScript.h"
 
+#include <cmath>
+
+#include "characters/scPlayer.h"
+#include "characters/scPlayerController.h"
+#include "common/Angles.h"
+#include "common/Interpolation.h"
+#include "common/Remap.h"
+#include "common/TouchedObject.h"
+#include "level/scGameController.h"
+#include "level/scMapUpdate.h"
+#include "platform/BoxCollider.h"
+#include "platform/CircleCollider.h"
+#include "platform/Engine.h"
+#include "platform/InputSystem.h"
+#include "platform/Renderer.h"
+#include "platform/Settings.h"
 #include "platform/TypeRegistry.h"
+#include "platform/UiImage.h"
+#include "stickers/StickerScript.h"
+#include "stickers/scDrawerController.h"
 
 namespace hs {
 
 HS_REGISTER(scInputScript)
 
-void scInputScript::describe(Describer& d) { d.field("ignorePlayerSticker", ignorePlayerSticker); }
+namespace {
+constexpr float kHalfTurnPhase = 0.7853982f;  // pi/4: the shadow starts fading
+constexpr float kPhaseEnd = 1.5707964f;       // pi/2: a phase ends
+constexpr float kViewSize = 5;
+
+// World rotation (0, 0, 0): the tilt angles are cleared locally, the turn in world terms.
+void unturn(GameObject& o) {
+  const Vec3 e = o.localEulerAngles();
+  o.setLocalEulerAngles(Vec3(0, 0, e.z));
+  o.setRotationZ(0);
+}
+}  // namespace
+
+void scInputScript::describe(Describer& desc) {
+  desc.field("Touch", Touch);
+  desc.field("l", l);
+  desc.field("r", r);
+  desc.field("d", this->d);
+  desc.field("s", s);
+  desc.field("ignorePlayerSticker", ignorePlayerSticker);
+  desc.field("undoButton", undoButton);
+  desc.field("HoldingSticker", HoldingSticker);
+  desc.field("outOfDrawer", outOfDrawer);
+  desc.field("defaultStickerPosition", defaultStickerPosition);
+  desc.field("startPosition", startPosition);
+  desc.field("deltaPosition", deltaPosition);
+  desc.field("sticker", sticker);
+  desc.field("stickerBorder", stickerBorder);
+  desc.field("stickerInfo", stickerInfo);
+  desc.field("gameController", gameController);
+  desc.field("playerController", playerController);
+  desc.field("view", view);
+  desc.field("firstId", firstId);
+  desc.field("layer", layer);
+  desc.field("sticksSound", sticksSound);
+  desc.field("errorSound", errorSound);
+  desc.field("swooshes", swooshes);
+  desc.field("drawerButtonSound", drawerButtonSound);
+  desc.field("undoSound", undoSound);
+  desc.field("drawerOut", drawerOut);
+  desc.field("drawerIn", drawerIn);
+  desc.field("rotate", rotate);
+  desc.field("rotate2", rotate2);
+  desc.field("bigShadow", bigShadow);
+  desc.field("cancelMark", cancelMark);
+  desc.field("stickerUndo", stickerUndo);
+  desc.field("stickerUndoInfo", stickerUndoInfo);
+  desc.field("caughtPlayersUndo", caughtPlayersUndo);
+  desc.field("numOfPlayers", numOfPlayers);
+  desc.field("undoActive", undoActive);
+  desc.field("stickerPos", stickerPos);
+  desc.field("stickersHistory", stickersHistory);
+  desc.field("stickersHistoryInfo", stickersHistoryInfo);
+  desc.field("caughtStarHistory", caughtStarHistory);
+  desc.field("lastItem", lastItem);
+  desc.field("lastStickerSortingOrder", lastStickerSortingOrder);
+  desc.field("posId", posId);
+  desc.field("rotId", rotId);
+  desc.field("dy1", dy1);
+  desc.field("dy2", dy2);
+  desc.field("angleLerp", angleLerp);
+  desc.field("rot", rot);
+  desc.field("go", go);
+  desc.field("stickerTimer", stickerTimer);
+  desc.field("doDrop", doDrop);
+  desc.field("trans", trans);
+  desc.field("doBgSize", doBgSize);
+  desc.operation("undoOnce", this, &scInputScript::undoOnce);
+}
+
+void scInputScript::start() {
+  // ignorePlayerSticker is cleared at the first frame step instead: every sticker of the scene
+  // starts before it and so copies the scene-data value, whatever the start order.
+  stickerPos = Vec2(0, 0);
+  engine().inputSystem().setMultiTouchEnabled(true);
+  bigShadowSR = bigShadow ? bigShadow->getComponent<SpriteRenderer>() : nullptr;
+  if (undoButton) undoButton->interactable = false;
+  undoActive = false;
+  audioSource = gameObject().getComponent<AudioSource>();
+  numOfPlayers = gameController ? gameController->numberOfPlayers : 0;
+  caughtPlayersUndo.assign(static_cast<std::size_t>(std::max(numOfPlayers, 0)), StarFlag{});
+  caughtStarHistory.assign(static_cast<std::size_t>(std::max(numOfPlayers, 0)), {});
+  stickersHistory.clear();
+  soundOn = settings().getInt("Sound", 1);
+}
+
+void scInputScript::update() {
+  if (!ignoreCleared_) {
+    ignorePlayerSticker = false;
+    ignoreCleared_ = true;
+  }
+  // The animation step first: a sticker accepted in this frame starts animating in the next.
+  stickerD();
+  StickersTouch();
+}
+
+void scInputScript::playOnce(const AssetRef<AudioClip>& clip, float volume) {
+  if (soundOn != 1 || !audioSource || !clip) return;
+  audioSource->playOneShot(clip.shared(), volume);
+}
+
+GameObject* scInputScript::touchedObjectAt(Vec2 screenPoint) const {
+  const Camera* cam = engine().renderer().mainCamera();
+  return cam ? touchedObject(*cam, screenPoint) : nullptr;
+}
+
+Vec2 scInputScript::worldPointOf(Vec2 screenPoint) const {
+  const Camera* cam = engine().renderer().mainCamera();
+  if (!cam) return screenPoint;
+  const Vec3 w = cam->screenToWorldPoint(Vec3(screenPoint.x, screenPoint.y, 0));
+  return Vec2(w.x, w.y);
+}
+
+void scInputScript::StickersTouch() {
+  const Input& in = engine().input();
+  const int count = in.touchCount();
+  // 1. Touch-down of a single finger.
+  if (count == 1 && in.getTouch(0).phase == TouchPhase::Began) {
+    touchPos = in.getTouch(0);
+    posId = touchPos.fingerId;
+    GameObject* hit = touchedObjectAt(touchPos.position);
+    // While a drop animates, that sticker stays the animated one: taking another would leave
+    // the dropped one half placed (see the report on the drop animation).
+    const bool animating = doDrop || doBgSize;
+    if (hit && hit->tag() == "sticker" && !animating) {
+      go = true;
+      sticker = hit;
+      stickerBorder = hit->child(0);
+      currentStickerSpriteRend = hit->getComponent<SpriteRenderer>();
+      stickerInfo = hit->getComponent<StickerScript>();
+      StickerScript* info = stickerInfo.get();
+      if (info && !info->isReturning) {
+        if (!info->isPlaced && (!info->outOfDrawer || info->touchingPlayer)) {
+          hit->setLayer(StickerScript::kDrawerLayer);
+          HoldingSticker = true;
+          const Vec3 w = hit->position();
+          defaultStickerPosition = Vec2(w.x, w.y);
+          hit->setParent(nullptr, true);
+          if (currentStickerSpriteRend) currentStickerSpriteRend->setSortingOrder(8);
+          if (stickerBorder)
+            if (auto* br = stickerBorder->getComponent<SpriteRenderer>()) br->setSortingOrder(7);
+        }
+        if (!info->isPlaced && bigShadow) {
+          bigShadow->setActive(true);
+          if (!info->touchingPlayer) startRoutine("showShadow", showShadow());
+          bigShadow->setPosition(Vec3(defaultStickerPosition.x, defaultStickerPosition.y, 0));
+        }
+      }
+    }
+    if (hit) doDrawer(hit);
+  }
+  // 2. A second finger turns the held sticker.
+  if (count == 2) {
+    if (!HoldingSticker) return;
+    if (in.getTouch(1).fingerId != posId) rotId = in.getTouch(1).fingerId;
+    doRotation();
+  }
+  // 3.
+  if (!HoldingSticker) return;
+  // A holding finger the platform cancelled is simply missing: the sticker waits where it is.
+  const hs::Touch* holding = in.touchById(posId);
+  if (!holding) return;
+  // 4. Lift.
+  if (holding->phase == TouchPhase::Ended) checkDrop();
+  // 5. Drag.
+  if (!HoldingSticker || !sticker) return;
+  GameObject& st = *sticker;
+  StickerScript* info = stickerInfo.get();
+  if (cancelMark) cancelMark->setActive(true);
+  if (bigShadow) bigShadow->setParent(&st, true);
+  dx = 0;
+  rot = repeatAngle(st.rotationZ());
+  dy = dy1 - (dy2 - dy1) * 0.5f * std::cos(2 * rot * 0.017453292f) + (dy2 - dy1) * 0.5f;
+  const Vec2 p = worldPointOf(holding->position);
+  stickerPos = Vec2(p.x + dx, p.y + dy);
+  scDrawerController* drawer = gameController ? gameController->drawerController.get() : nullptr;
+  if (info && stickerPos.y > 0 && !info->outOfDrawer) {
+    info->outOfDrawer = true;
+    if (drawer && !drawer->hidden) {
+      playOnce(drawerOut, drawerV);
+      drawer->transitionFinished = false;
+      drawer->hidden = true;
+      drawer->transitionTimer = 0;
+    }
+  }
+  if (info && p.y < -3.8f && p.x < -7.2f && info->outOfDrawer) {
+    info->outOfDrawer = false;
+    if (drawer && drawer->hidden) {
+      playOnce(drawerOut, drawerV);
+      drawer->hidden = false;
+      drawer->transitionFinished = false;
+      drawer->transitionTimer = 0;
+    }
+  }
+  if (currentStickerSpriteRend) {
+    const Color c = currentStickerSpriteRend->color();
+    if (info && info->touchingPlayer && info->outOfDrawer)
+      currentStickerSpriteRend->setColor(Color(c.r, 0.7f, 0.7f, 0.5f));
+    else
+      currentStickerSpriteRend->setColor(Color(c.r, 1, 1, 1));
+  }
+  st.setPosition(Vec3(stickerPos.x, stickerPos.y, 0));
+}
+
+void scInputScript::doDrawer(GameObject* objectTouched) {
+  if (!objectTouched || objectTouched->tag() != "Button_drawer" || drawerBlocked) return;
+  scDrawerController* drawer = gameController ? gameController->drawerController.get() : nullptr;
+  if (!drawer || !drawer->transitionFinished) return;
+  playOnce(drawerButtonSound, drawerBtnV);
+  if (drawer->hidden) {
+    playOnce(drawerOut, drawerV);
+    drawer->hidden = false;
+    drawer->transitionFinished = false;
+    drawer->transitionTimer = 0;
+    startRoutine("hideButtons", hideButtons());
+  } else {
+    if (cancelMark) cancelMark->setActive(false);
+    playOnce(drawerIn, drawerV);
+    drawer->transitionFinished = false;
+    drawer->transitionTimer = 0;
+    drawer->hidden = true;
+    startRoutine("showButtons", showButtons());
+  }
+}
+
+void scInputScript::doRotation() {
+  const Input& in = engine().input();
+  const hs::Touch* a = in.touchById(posId);
+  const hs::Touch* b = in.touchById(rotId);
+  if (!a || !b || !sticker) return;
+  const float now = Angle(a->position, b->position);
+  const float before = Angle(a->position - a->deltaPosition, b->position - b->deltaPosition);
+  const float dAngle = deltaAngle(before, now);
+  // Kept in 0..360 like the engine's world angles, so the return flight turns the short way.
+  sticker->setRotationZ(repeatAngle(sticker->rotationZ() + dAngle));
+}
+
+float scInputScript::Angle(Vec2 pos1, Vec2 pos2) const { return hs::Angle(pos1, pos2); }
+
+float scInputScript::scale(float OldMin, float OldMax, float NewMin, float NewMax,
+                           float OldValue) const {
+  return hs::scale(OldMin, OldMax, NewMin, NewMax, OldValue);
+}
+
+void scInputScript::checkDrop() {
+  HoldingSticker = false;
+  outOfDrawer = false;
+  if (!sticker) return;
+  GameObject& st = *sticker;
+  st.setLocalScale(Vec3(1, 1, 1));
+  StickerScript* info = stickerInfo.get();
+  if (!info) return;
+  if (!info->outOfDrawer) {
+    // Back to the drawer.
+    if (!info->touchingPlayer) startRoutine("fadeShadow", fadeShadow());
+    st.setParent(find("drawer"), true);
+    info->startRoutine("returning",
+                       info->returning(st.localPosition(), repeatAngle(st.localEulerAngles().z)));
+  } else if (info->touchingPlayer) {
+    // Refused: left lying on the level, tinted, still a sticker.
+    playOnce(errorSound, 0.4f);
+    drawerBlocked = true;
+    st.setParent(find("levelHolder"), true);
+  } else {
+    // Accepted.
+    st.setLayer(kPlacedLayer);
+    stickersHistory.push_back(&st);
+    layer += 2;
+    if (cancelMark) cancelMark->setActive(false);
+    doDrop = true;
+    const int i = engine().random().range(0, 2);
+    if (swooshes.size() >= 2) playOnce(swooshes[static_cast<std::size_t>(i)], swooshV);
+    startRoutine("showButtons", showButtons());
+    setAfterDrop();
+    drawerBlocked = false;
+    // No undo until this sticker is terrain: an undo mid-animation would take back a sticker
+    // that the animation then places anyway.
+    undoActive = false;
+    if (undoButton) undoButton->interactable = false;
+  }
+}
+
+void scInputScript::setAfterDrop() {
+  if (!playerController) return;
+  for (int32_t i = 0; i < numOfPlayers; ++i) {
+    const auto idx = static_cast<std::size_t>(i);
+    scPlayer* c = idx < playerController->player.size() ? playerController->player[idx].get()
+                                                        : nullptr;
+    if (!c || idx >= caughtStarHistory.size()) continue;
+    const Vec3 p = c->gameObject().localPosition();
+    c->lastPos = p;
+    c->lastPoses.push_back(p);
+    caughtStarHistory[idx].push_back(StarFlag{c->caughtStar});
+  }
+}
+
+void scInputScript::playStick() {
+  if (sticksSound.empty()) return;
+  const int i = engine().random().range(0, static_cast<int>(sticksSound.size()));
+  playOnce(sticksSound[static_cast<std::size_t>(i)], clapV);
+}
+
+void scInputScript::putShadowAway() {
+  if (!bigShadow) return;
+  unturn(*bigShadow);
+  bigShadow->setParent(nullptr, true);
+  bigShadow->setLocalScale(Vec3(1, 1, 1));
+}
+
+void scInputScript::stickerD() {
+  if (!doDrop && !doBgSize) return;
+  const float dt = time().deltaTime();
+  GameObject* st = sticker.get();
+  if (doDrop) {
+    stickerTimer += 6 * dt;
+    const float a = std::sin(2 * stickerTimer);
+    if (st) st->setLocalScale(Vec3(1 + 0.11f * a, 1 + 0.11f * a, 1 + 0.11f * a));
+    if (view) view->orthographicSize = kViewSize - 0.15f * a;
+    if (stickerTimer >= kHalfTurnPhase && bigShadowSR)
+      bigShadowSR->setColor(lerp(Color(1, 1, 1, 1), trans, stickerTimer - kHalfTurnPhase));
+    if (stickerTimer >= kPhaseEnd) {
+      doDrop = false;
+      stickerTimer = 0;
+      if (st) st->setLocalScale(Vec3(1, 1, 1));
+      if (bigShadow) bigShadow->setActive(false);
+      doBgSize = true;
+      playStick();
+    }
+  }
+  if (doBgSize) {
+    stickerTimer += 6 * dt;
+    if (view) view->orthographicSize = kViewSize + 0.2f * std::sin(2 * stickerTimer);
+    if (stickerTimer >= kPhaseEnd) {
+      if (view) view->orthographicSize = kViewSize;
+      stickerTimer = 0;
+      if (st) {
+        st->setParent(find("levelHolder"), true);
+        if (auto* sr = st->getComponent<SpriteRenderer>()) {
+          sr->setSortingOrder(layer);
+          sr->setSortingLayer("StickersOnMap");
+        }
+        if (GameObject* border = st->child(0))
+          if (auto* br = border->getComponent<SpriteRenderer>()) {
+            br->setSortingOrder(layer - 1);
+            br->setSortingLayer("StickersOnMap");
+          }
+        if (auto* info = st->getComponent<StickerScript>()) info->isPlaced = true;
+        st->setTag("Untagged");
+        if (auto* box = st->getComponent<BoxCollider>()) box->setEnabled(false);
+      }
+      if (gameController && gameController->mapUpdate) gameController->mapUpdate->UpdateMap();
+      sticker.reset();
+      putShadowAway();
+      doBgSize = false;
+      undoActive = true;
+      if (undoButton) undoButton->interactable = true;
+    }
+  }
+}
+
+void scInputScript::undoOnce() {
+  // Also refused while a drop animates (undoActive is off then): see checkDrop.
+  if (!undoActive || stickersHistory.empty()) return;
+  layer -= 2;
+  lastItem = static_cast<int32_t>(stickersHistory.size()) - 1;
+  GameObject* S = stickersHistory[static_cast<std::size_t>(lastItem)].get();
+  playOnce(undoSound, undoV);
+  if (S) {
+    S->setActive(false);
+    S->setLocalScale(Vec3(1, 1, 1));
+    unturn(*S);
+    S->setParent(find("drawer"), true);
+    auto* info = S->getComponent<StickerScript>();
+    if (info)
+      S->setLocalPosition(
+          Vec3(info->defaultPositionInDrawer.x, info->defaultPositionInDrawer.y, 0));
+    if (auto* sr = S->getComponent<SpriteRenderer>()) {
+      sr->setSortingOrder(6);
+      sr->setSortingLayer("All");
+    }
+    if (GameObject* border = S->child(0))
+      if (auto* br = border->getComponent<SpriteRenderer>()) {
+        br->setSortingOrder(5);
+        br->setSortingLayer("All");
+      }
+    S->setLayer(StickerScript::kDrawerLayer);
+    if (info) {
+      info->isPlaced = false;
+      info->isReturning = false;
+      info->touchingPlayer = false;
+      info->outOfDrawer = false;
+    }
+    S->setTag("sticker");
+    if (auto* box = S->getComponent<BoxCollider>()) box->setEnabled(true);
+  }
+  const auto item = static_cast<std::size_t>(lastItem);
+  for (int32_t i = 0; i < numOfPlayers && playerController; ++i) {
+    const auto idx = static_cast<std::size_t>(i);
+    scPlayer* c = idx < playerController->player.size() ? playerController->player[idx].get()
+                                                        : nullptr;
+    if (!c || idx >= caughtStarHistory.size() || item >= caughtStarHistory[idx].size()) continue;
+    c->stop();
+    c->undoPos(Vec2(0, 0));
+    const bool caughtThen = caughtStarHistory[idx][item].caught;
+    if (!caughtThen && c->caughtStar) {
+      const Color pc = c->playerColor;
+      c->gameObject().setLocalScale(Vec3(1, 1, 1));
+      auto* csr = c->gameObject().getComponent<SpriteRenderer>();
+      if (csr) csr->setColor(Color(pc.r, pc.g, pc.b, 1));
+      if (GameObject* star = c->colStar.get()) {
+        star->setLocalScale(Vec3(1, 1, 1));
+        star->setLocalPosition(c->colStarPos);
+        unturn(*star);
+        if (auto* ssr = star->getComponent<SpriteRenderer>()) ssr->setColor(Color(pc.r, pc.g, pc.b, 1));
+      }
+      if (gameController) gameController->starsCaught -= 1;
+      if (GameObject* star = c->colStar.get()) star->setActive(true);
+      if (csr) csr->setEnabled(true);
+      if (auto* box = c->gameObject().getComponent<BoxCollider>()) box->setEnabled(true);
+      if (GameObject* star = c->colStar.get()) startRoutine("waitToUnlockStar", waitToUnlockStar(star));
+    }
+    c->caughtStar = caughtThen;
+    caughtStarHistory[idx].erase(caughtStarHistory[idx].begin() + static_cast<std::ptrdiff_t>(item));
+  }
+  if (gameController && gameController->mapUpdate) gameController->mapUpdate->UpdateMap();
+  if (S) S->setActive(true);
+  stickersHistory.erase(stickersHistory.begin() + static_cast<std::ptrdiff_t>(item));
+  lastItem -= 1;
+  if (lastItem < 0) {
+    undoActive = false;
+    if (undoButton) undoButton->interactable = false;
+  }
+}
+
+void scInputScript::setButtonsColor(Color c) {
+  for (GameObject* b : {l.get(), r.get(), d.get(), s.get()})
+    if (b)
+      if (auto* img = b->getComponent<UiImage>()) img->color = c;
+}
+
+void scInputScript::setButtonsActive(bool on) {
+  for (GameObject* b : {l.get(), r.get(), d.get(), s.get()})
+    if (b) b->setActive(on);
+}
+
+Routine scInputScript::showShadow() {
+  // Single precision: the tenth sum is 1.0000001, so alpha 0 .. 0.9 on ten frames.
+  for (float f = 0; f <= 1; f += 0.1f) {
+    if (bigShadowSR) bigShadowSR->setColor(Color(1, 1, 1, f));
+    co_await nextFrame();
+  }
+}
+
+Routine scInputScript::hideButtons() {
+  for (float f = 1; f >= 0; f -= 0.1f) {
+    setButtonsColor(Color(1, 1, 1, f));
+    co_await nextFrame();
+  }
+  setButtonsActive(false);
+  setButtonsColor(Color(1, 1, 1, 1));
+}
+
+Routine scInputScript::showButtons() {
+  setButtonsActive(true);
+  for (float f = 0; f <= 1; f += 0.08f) {
+    setButtonsColor(Color(1, 1, 1, f));
+    co_await nextFrame();
+  }
+  setButtonsColor(Color(1, 1, 1, 1));
+}
+
+Routine scInputScript::fadeShadow() {
+  // 0.8 .. 0.1 over eight frames, then just below 0 in single precision.
+  for (float f = 0.8f; f >= 0; f -= 0.1f) {
+    if (bigShadowSR) bigShadowSR->setColor(Color(1, 1, 1, f));
+    co_await nextFrame();
+  }
+  putShadowAway();
+  if (bigShadow) bigShadow->setActive(false);
+}
+
+Routine scInputScript::waitToUnlockStar(GameObject* star) {
+  // The star must not be caught again by a character standing on it right after the undo.
+  Ref<GameObject> keep(star);
+  co_await seconds(0.2);
+  if (GameObject* o = keep.get())
+    if (auto* circle = o->getComponent<CircleCollider>()) circle->setEnabled(true);
+}
 
 }  // namespace hs
