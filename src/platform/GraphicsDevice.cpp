@@ -16,6 +16,9 @@ namespace {
 
 // RGBA bytes in memory order on every platform SDL supports.
 constexpr Uint32 kRgbaFormat = SDL_PIXELFORMAT_RGBA32;
+// Pictures live in the layout the render targets and most displays use, so the software
+// renderer's blitters copy and blend them without converting every pixel.
+constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 
 void setError(std::string* error, const std::string& message) {
   if (error) *error = message;
@@ -35,6 +38,16 @@ bool endsWithSvg(const std::string& file) {
   std::string ext = file.substr(file.size() - 4);
   for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   return ext == ".svg";
+}
+
+// Whether every pixel of tightly or loosely packed RGBA32 rows has alpha 255.
+bool allOpaque(const std::uint8_t* rgba, int w, int h, int pitch) {
+  for (int y = 0; y < h; ++y) {
+    const std::uint8_t* row = rgba + static_cast<size_t>(y) * pitch;
+    for (int x = 0; x < w; ++x)
+      if (row[x * 4 + 3] != 255) return false;
+  }
+  return true;
 }
 
 void flipRows(const std::uint8_t* src, std::uint8_t* dst, int w, int h) {
@@ -232,6 +245,14 @@ void GraphicsDevice::drawTriangles(const Texture* texture, const Vertex* vertice
   if (!vertices || count <= 0) return;
   SDL_Texture* sdlTexture = texture ? texture->sdl() : nullptr;
   if (texture && !sdlTexture) return;  // its device is gone
+  // An opaque picture drawn at full alpha replaces what is under it either way; copying is
+  // much cheaper than blending on the software renderer.
+  if (mode == BlendMode::Blend && texture && texture->opaque() &&
+      std::all_of(vertices, vertices + count, [](const Vertex& v) { return v.color.a >= 1; }))
+    mode = BlendMode::None;
+  if (software_ && count == 4 && (!indices || indexCount == 6) &&
+      drawUprightQuad(sdlTexture, vertices, count, mode))
+    return;
   if (software_ && texture) {
     const float texels = static_cast<float>(std::max(texture->width(), texture->height()));
     const float maxArea = kSafeAreaTimesTexels / std::max(texels, 1.0f);
@@ -253,6 +274,99 @@ void GraphicsDevice::drawTriangles(const Texture* texture, const Vertex* vertice
     }
   }
   drawUnsplit(sdlTexture, vertices, count, indices, indexCount, mode);
+}
+
+namespace {
+// One axis of an upright copy: the picture's pixels [p, p + pw) land on [d, d + dw) of a target
+// [0, size). Keeps only the whole pixels that reach the target, and where they land.
+void clipToTarget(float d, float dw, int p, int pw, float size, float& outD, float& outDw, int& outP,
+                  int& outPw) {
+  outD = d, outDw = dw, outP = p, outPw = pw;
+  const float perPixel = dw / static_cast<float>(pw);
+  if (d >= 0 && d + dw <= size) return;
+  const int first = std::max(0, static_cast<int>(std::floor((0 - d) / perPixel)));
+  const int last = std::min(pw, static_cast<int>(std::ceil((size - d) / perPixel)));
+  outP = p + first;
+  outPw = last - first;
+  outD = d + static_cast<float>(first) * perPixel;
+  outDw = static_cast<float>(outPw) * perPixel;
+}
+}  // namespace
+
+// SDL's software triangle filler costs several times a blit per pixel, and most of what a
+// frame draws (backgrounds, terrain blocks, buttons, overlays) is upright rectangles. Those
+// are drawn as (scaled) blits; anything turned, unevenly tinted or reaching past its
+// texture's edge goes the triangle way.
+bool GraphicsDevice::drawUprightQuad(SDL_Texture* sdlTexture, const Vertex* v, int count,
+                                     BlendMode mode) {
+  constexpr float kEps = 1e-3f;
+  float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
+  for (int i = 1; i < count; ++i) {
+    minX = std::min(minX, v[i].position.x);
+    maxX = std::max(maxX, v[i].position.x);
+    minY = std::min(minY, v[i].position.y);
+    maxY = std::max(maxY, v[i].position.y);
+  }
+  if (maxX - minX < kEps || maxY - minY < kEps) return false;
+  // Texture coordinates at the left/right and bottom/top edges; every corner must agree.
+  float uLeft = 0, uRight = 0, vBottom = 0, vTop = 0;
+  bool seenL = false, seenR = false, seenB = false, seenT = false;
+  auto agree = [](bool& seen, float& slot, float value) {
+    if (seen) return std::fabs(slot - value) < 1e-5f;
+    seen = true;
+    slot = value;
+    return true;
+  };
+  for (int i = 0; i < count; ++i) {
+    const Vertex& c = v[i];
+    const bool left = std::fabs(c.position.x - minX) < kEps, right = std::fabs(c.position.x - maxX) < kEps;
+    const bool bottom = std::fabs(c.position.y - minY) < kEps, top = std::fabs(c.position.y - maxY) < kEps;
+    if (left == right || bottom == top) return false;  // not a corner of an upright box
+    if (!(left ? agree(seenL, uLeft, c.uv.x) : agree(seenR, uRight, c.uv.x))) return false;
+    if (!(bottom ? agree(seenB, vBottom, c.uv.y) : agree(seenT, vTop, c.uv.y))) return false;
+    const Color& k = v[0].color;
+    if (c.color.r != k.r || c.color.g != k.g || c.color.b != k.b || c.color.a != k.a) return false;
+  }
+  if (!(seenL && seenR && seenB && seenT)) return false;
+  const SDL_FRect dst{minX, static_cast<float>(targetHeight()) - maxY, maxX - minX, maxY - minY};
+  const Color& k = v[0].color;
+  if (!sdlTexture) {
+    SDL_SetRenderDrawBlendMode(renderer_, toSdl(mode));
+    SDL_SetRenderDrawColor(renderer_, colorByte(k.r), colorByte(k.g), colorByte(k.b), colorByte(k.a));
+    SDL_RenderFillRectF(renderer_, &dst);
+    return true;
+  }
+  for (float t : {uLeft, uRight, vBottom, vTop})
+    if (t < -1e-5f || t > 1 + 1e-5f) return false;  // edge pixels stretched: the triangle way
+  int tw = 0, th = 0;
+  SDL_QueryTexture(sdlTexture, nullptr, nullptr, &tw, &th);
+  const float u0 = std::min(uLeft, uRight), u1 = std::max(uLeft, uRight);
+  const float v0 = std::min(vBottom, vTop), v1 = std::max(vBottom, vTop);
+  SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround((1 - v1) * th)), 0, 0};
+  src.w = static_cast<int>(std::lround(u1 * tw)) - src.x;
+  src.h = static_cast<int>(std::lround((1 - v0) * th)) - src.y;
+  if (src.w <= 0 || src.h <= 0) return false;
+  int flip = SDL_FLIP_NONE;
+  if (uLeft > uRight) flip |= SDL_FLIP_HORIZONTAL;
+  if (vBottom > vTop) flip |= SDL_FLIP_VERTICAL;
+  SDL_SetTextureBlendMode(sdlTexture, toSdl(mode));
+  SDL_SetTextureColorMod(sdlTexture, colorByte(k.r), colorByte(k.g), colorByte(k.b));
+  SDL_SetTextureAlphaMod(sdlTexture, colorByte(k.a));
+  // The software renderer's turning copy is far slower than its plain one: keep it for flips.
+  if (flip == SDL_FLIP_NONE) {
+    // It also scales the whole picture before clipping: cut it to the whole texels that reach
+    // the target first, keeping the texel-to-pixel mapping exactly as it was.
+    SDL_FRect clipped = dst;
+    SDL_Rect part = src;
+    clipToTarget(dst.x, dst.w, src.x, src.w, static_cast<float>(targetWidth()), clipped.x, clipped.w, part.x, part.w);
+    clipToTarget(dst.y, dst.h, src.y, src.h, static_cast<float>(targetHeight()), clipped.y, clipped.h, part.y, part.h);
+    if (part.w > 0 && part.h > 0) SDL_RenderCopyF(renderer_, sdlTexture, &part, &clipped);
+  } else
+    SDL_RenderCopyExF(renderer_, sdlTexture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  // The triangle way multiplies the texture's own modulation in too: leave it neutral.
+  SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(sdlTexture, 255);
+  return true;
 }
 
 void GraphicsDevice::drawUnsplit(SDL_Texture* sdlTexture, const Vertex* vertices, int count,
@@ -399,29 +513,40 @@ SDL_Surface* GraphicsDevice::decodePicture(const std::string& file, bool svg, fl
 
 std::shared_ptr<Texture> GraphicsDevice::createTexture(int w, int h, const std::uint8_t* rgba) {
   if (w <= 0 || h <= 0 || !rgba) return nullptr;
-  SDL_Texture* sdlTexture = SDL_CreateTexture(renderer_, kRgbaFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+  SDL_Texture* sdlTexture = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, w, h);
   if (!sdlTexture) return nullptr;
   std::vector<std::uint8_t> topDown(static_cast<size_t>(w) * h * 4);
   flipRows(rgba, topDown.data(), w, h);
-  SDL_UpdateTexture(sdlTexture, nullptr, topDown.data(), w * 4);
-  return adoptTexture(sdlTexture);
+  std::vector<std::uint8_t> native(topDown.size());
+  SDL_ConvertPixels(w, h, kRgbaFormat, topDown.data(), w * 4, kTextureFormat, native.data(), w * 4);
+  SDL_UpdateTexture(sdlTexture, nullptr, native.data(), w * 4);
+  auto texture = adoptTexture(sdlTexture);
+  if (texture) texture->opaque_ = allOpaque(rgba, w, h, w * 4);
+  return texture;
 }
 
 std::shared_ptr<Texture> GraphicsDevice::createTextureFromSurface(SDL_Surface* surface,
                                                                   std::string* error) {
   // Converting first keeps straight alpha and avoids palette or colour-key surprises.
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, kRgbaFormat, 0);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, kTextureFormat, 0);
   if (!rgba) {
     setError(error, SDL_GetError());
     return nullptr;
   }
   SDL_Texture* sdlTexture = SDL_CreateTextureFromSurface(renderer_, rgba);
+  bool opaque = false;
+  if (sdlTexture && SDL_LockSurface(rgba) == 0) {
+    opaque = allOpaque(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch);
+    SDL_UnlockSurface(rgba);
+  }
   SDL_FreeSurface(rgba);
   if (!sdlTexture) {
     setError(error, SDL_GetError());
     return nullptr;
   }
-  return adoptTexture(sdlTexture);
+  auto texture = adoptTexture(sdlTexture);
+  if (texture) texture->opaque_ = opaque;
+  return texture;
 }
 
 std::shared_ptr<Texture> GraphicsDevice::adoptTexture(SDL_Texture* sdlTexture) {

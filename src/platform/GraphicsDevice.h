@@ -114,6 +114,8 @@ class GraphicsDevice {
   SDL_Window* window_ = nullptr;
   SDL_Surface* headlessSurface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  // Software renderer only: draws an upright, evenly tinted quad as a blit; false if it is not one.
+  bool drawUprightQuad(SDL_Texture* texture, const Vertex* vertices, int count, BlendMode mode);
   void drawUnsplit(SDL_Texture* texture, const Vertex* vertices, int count, const int* indices,
                    int indexCount, BlendMode mode);
   bool ownsVideo_ = false;

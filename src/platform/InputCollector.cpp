@@ -187,9 +187,13 @@ bool InputCollector::applyScroll(const InputEvent& e) {
   Vec2 anchorPos = anchor->position;
   addFinger(1, Source::Wheel, anchorPos);
   Finger& wheel = fingers_.back();
-  wheel.wheelDegrees = turn;
+  // Born at 0 degrees and already turned by this notch: its first frame carries the turn in
+  // its movement, so the first notch turns what finger 0 holds like every later one.
+  wheel.wheelDegrees = 0;
   placeWheel(wheel, *anchorFinger());
   wheel.framePosition = wheel.position;
+  wheel.wheelDegrees = turn;
+  placeWheel(wheel, *anchorFinger());
   return true;
 }
 
@@ -309,6 +313,8 @@ void InputCollector::buildTouches() {
     t.position = f.position;
     if (f.began) {
       t.phase = TouchPhase::Began;
+      // A real finger begins where it touched; the wheel's finger has turned already.
+      if (f.source == Source::Wheel) t.deltaPosition = f.position - f.framePosition;
     } else {
       t.deltaPosition = f.position - f.framePosition;
       if (f.exit == Exit::Ended)

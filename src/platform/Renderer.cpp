@@ -264,7 +264,11 @@ void Renderer::drawDrawing(std::size_t item, const Camera& camera) {
   const float det = cross(e1, e3);
   const int texels = std::max(d.texture->width(), d.texture->height());
   const bool big = std::fabs(det) * 0.5f * static_cast<float>(texels) > kSafeAreaTimesTexels;
-  if (!cut && !big) {
+  // An upright quad goes to the device whatever its size: it blits those, and cuts big
+  // turned ones itself, which costs less than cutting here.
+  const bool upright = (std::fabs(e1.y) < 1e-3f && std::fabs(e3.x) < 1e-3f) ||
+                       (std::fabs(e1.x) < 1e-3f && std::fabs(e3.y) < 1e-3f);
+  if (!cut && (!big || upright)) {
     GraphicsDevice::Vertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = {s[i], d.uvs[i], d.color};
     static const int kQuad[6] = {0, 1, 2, 0, 2, 3};

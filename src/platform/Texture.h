@@ -26,6 +26,8 @@ class Texture : public Asset {
   int height() const { return height_; }
   /// The renderer's texture; null once the device that made it was destroyed.
   SDL_Texture* sdl() const { return texture_; }
+  /// Every pixel is fully opaque (known for loaded and generated pictures; false otherwise).
+  bool opaque() const { return opaque_; }
 
  private:
   friend class GraphicsDevice;
@@ -36,6 +38,7 @@ class Texture : public Asset {
 
   SDL_Texture* texture_ = nullptr;
   int width_ = 0, height_ = 0;
+  bool opaque_ = false;
 };
 
 }  // namespace hs

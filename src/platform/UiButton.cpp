@@ -46,6 +46,7 @@ void UiButton::describe(Describer& d) {
   d.field("onRelease", onRelease);
   d.field("onClick", onClick);
   d.field("pressedColor", pressedColor);
+  d.field("disabledColor", disabledColor);
 }
 
 void UiButton::onAttached() {

@@ -28,6 +28,8 @@ class UiButton : public UiElement {
   std::vector<std::string> onClick;
   /// Multiplied into the object's UiImage while a finger holds the button.
   Color pressedColor{0.8f, 0.8f, 0.8f, 1};
+  /// Multiplied into the object's UiImage while the button is not interactable (dims it).
+  Color disabledColor{1, 1, 1, 1};
 
   enum class Event { Press, Release, Click };
 

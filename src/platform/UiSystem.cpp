@@ -101,7 +101,9 @@ void UiSystem::visit(GameObject& obj, const UiPlacement& parent, bool root, Pass
     if (pass == Pass::Draw) {
       GraphicsDevice& g = engine_.graphics();
       const Color white{1, 1, 1, 1};
-      const Color pressed = button && button->isPressed() ? button->pressedColor : white;
+      Color pressed = white;
+      if (button && !button->interactable) pressed = button->disabledColor;
+      else if (button && button->isPressed()) pressed = button->pressedColor;
       for (const auto& c : obj.components()) {
         auto* e = dynamic_cast<UiElement*>(c.get());
         if (!e || !e->enabled()) continue;

@@ -270,7 +270,9 @@ TEST_F(InputCollectorTest, WheelTurnsAFingerOneRoundTheHeldMouse) {
   const Input& one = frame();
   ASSERT_EQ(one.touchCount(), 2);
   expectTouch(one, 0, 0, TouchPhase::Stationary, center);
-  expectTouch(one, 1, 1, TouchPhase::Began, onCircle(center, 15));
+  // Born at 0 degrees, it moved by the notch in its first frame, so that notch turns too.
+  expectTouch(one, 1, 1, TouchPhase::Began, onCircle(center, 15),
+              onCircle(center, 15) - onCircle(center, 0));
   // One notch: the axis says 0.1 (a sticker turned by 20 x the axis turns 2 degrees) while
   // the made-up finger turns 15 degrees.
   EXPECT_FLOAT_EQ(one.getAxis("Mouse ScrollWheel"), 0.1f);
@@ -310,7 +312,8 @@ TEST_F(InputCollectorTest, WheelFingerFollowsTheRulesOfARealFinger) {
   const Input& a = frame();
   ASSERT_EQ(a.touchCount(), 2);
   expectTouch(a, 0, 0, TouchPhase::Began, {100, 100});
-  expectTouch(a, 1, 1, TouchPhase::Began, onCircle({100, 100}, 15));
+  expectTouch(a, 1, 1, TouchPhase::Began, onCircle({100, 100}, 15),
+              onCircle({100, 100}, 15) - onCircle({100, 100}, 0));
 
   // Finger 0 lifting ends finger 1 with it, in the same frame.
   c.touchUp(0, {100, 100});

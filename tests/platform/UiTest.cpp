@@ -548,6 +548,17 @@ TEST(UiButton, TintsItsImageWhileHeld) {
   EXPECT_EQ(ui.at(kOnButton), (Px{255, 128, 64}));
 }
 
+TEST(UiButton, DimsItsImageWhileNotInteractableAndTakesNoPress) {
+  UiScreen ui;
+  ui.load(buttonScene(R"("disabledColor": [0.5, 0.5, 0.5, 1], "interactable": false)", "#FF8040"));
+  ui.run();
+  EXPECT_EQ(ui.at(kOnButton), (Px{128, 64, 32}));
+  EXPECT_FALSE(ui.ui().pointerPressed(0, kOnButton));
+  ui.get<UiButton>("Canvas/Play")->interactable = true;
+  ui.run();
+  EXPECT_EQ(ui.at(kOnButton), (Px{255, 128, 64}));
+}
+
 TEST(UiButton, TopmostInteractableButtonTakesThePressAndOthersLetItThrough) {
   // Canvas A (later in the scene, sortOrder 0) holds Low then High at the same place;
   // canvas Over sorts above it and holds a button to the right.

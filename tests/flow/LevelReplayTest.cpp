@@ -1,5 +1,6 @@
-// The first level as it ships: played to the end through the game's own command line (keys
-// and on-screen buttons), its captured map, its routes, and the colour rule in its real terrain.
+// The first levels as they ship, played to the end through the game's own command line (touch,
+// mouse and wheel, keys, on-screen buttons); the two-colour level's captured map, its routes
+// and the colour rule in its real terrain.
 // These run on the built assets (build/assets), the same files the game reads.
 #include <gtest/gtest.h>
 
@@ -46,31 +47,105 @@ nlohmann::json runGame(const TempDir& dir, int scene, const std::string& replay,
   return readJson(dump);
 }
 
-// Both ways a newcomer plays: the keys, and one thumb on a walk button with the other on jump.
-// Both stars caught completes the level; the vignette then moves on (level 2 has no scene yet,
-// so the game goes back to the menu).
-TEST(Level01Replay, EveryInputFinishesTheLevelAndMovesOn) {
-  for (const char* replay : {"level01_keys.txt", "level01_touch.txt"}) {
+// Levels 1 and 2 played through by touch alone, as on a phone: the drawer button, one finger
+// lifting a plank out of the drawer, a second finger turning it (level 2), the walk button.
+// Each finished level is stored, and the vignette of level 1 leads straight into level 2.
+TEST(LevelReplay, LevelsOneAndTwoByTouchAlone) {
+  TempDir dir;
+  nlohmann::json dump = runGame(dir, 1, kReplays + "levels01_02_touch.txt", 1700);
+  ASSERT_TRUE(dump.is_object()) << "no state dump";
+  EXPECT_EQ(dump["settings"].value("lvl0", 0), 1) << "level 1 was not completed";
+  EXPECT_EQ(dump["settings"].value("lvl1", 0), 1) << "level 2 was not completed";
+  EXPECT_EQ(dump["settings"].value("currentLevel", 0), 3);
+  EXPECT_EQ(dump["buildIndex"], 3);
+}
+
+// The desktop way: the mouse drags, its wheel turns the plank three notches into a ramp.
+TEST(LevelReplay, LevelTwoByMouseAndWheel) {
+  TempDir dir;
+  nlohmann::json dump = runGame(dir, 2, kReplays + "level02_mouse.txt", 1100);
+  ASSERT_TRUE(dump.is_object()) << "no state dump";
+  EXPECT_EQ(dump["settings"].value("lvl1", 0), 1) << "the level was not completed";
+  EXPECT_EQ(dump["settings"].value("currentLevel", 0), 3);
+}
+
+// Level 2 cannot be finished with the plank left flat: a step is too low to reach the ledge.
+TEST(LevelReplay, LevelTwoNeedsTheTurn) {
+  TempDir dir;
+  std::string flat;
+  for (const char* line : {"90 touch down 0 world 0 -3.92", "92 touch up 0 world 0 -3.92",
+                           "130 touch down 0 world 0 -2.9", "138 touch move 0 world 0 0.5",
+                           "146 touch move 0 world 1.5 -0.9", "150 touch up 0 world 1.5 -0.9",
+                           "240 touch down 1 254 102", "700 touch up 1 254 102",
+                           "701 touch down 1 1178 102", "703 touch up 1 1178 102"})
+    flat += std::string(line) + "\n";
+  dir.write("flat.txt", flat);
+  nlohmann::json dump = runGame(dir, 2, (dir.path() / "flat.txt").string(), 900);
+  ASSERT_TRUE(dump.is_object());
+  const nlohmann::json* plank = dumpedObject(dump, "levelHolder/plank");
+  ASSERT_NE(plank, nullptr) << "the flat plank was not placed";
+  EXPECT_EQ(dump["settings"].value("lvl1", 0), 0);
+  EXPECT_EQ(dump["buildIndex"], 2);
+}
+
+// The undo button takes the placed plank straight back into the drawer, ready to be taken
+// again, and is unavailable once nothing is left to undo.
+TEST(LevelReplay, UndoButtonPutsThePlankBack) {
+  TempDir dir;
+  std::string replay;
+  std::ifstream in(kReplays + "levels01_02_touch.txt");
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line[0] != '#' && std::stoi(line) <= 156) replay += line + "\n";
+  // Undo's centre on a 1280 x 720 screen, once the placement has finished (about frame 190).
+  replay += "220 touch down 2 182 646\n222 touch up 2 182 646\n";
+  dir.write("undo.txt", replay);
+  struct Case {
+    int frames;
+    const char* plankPath;
+    const char* tag;
+    bool undoAvailable;
+  } cases[] = {
+      {215, "levelHolder/plank", "Untagged", true},
+      {240, "drawer/plank", "sticker", false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.frames);
+    nlohmann::json dump = runGame(dir, 1, (dir.path() / "undo.txt").string(), k.frames);
+    ASSERT_TRUE(dump.is_object());
+    const nlohmann::json* plank = dumpedObject(dump, k.plankPath);
+    ASSERT_NE(plank, nullptr);
+    EXPECT_EQ((*plank)["tag"], k.tag);
+    const nlohmann::json* undo = dumpedObject(dump, "Canvas/undo");
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ((*undo)["components"]["UiButton"]["interactable"], k.undoAvailable);
+  }
+}
+
+// Both ways a newcomer plays level 3: the keys, and one thumb on a walk button with the other
+// on jump. Both stars caught completes it; the vignette then moves on (level 4 has no scene
+// yet, so the game goes back to the menu).
+TEST(LevelReplay, LevelThreeByKeysAndByButtons) {
+  for (const char* replay : {"level03_keys.txt", "level03_touch.txt"}) {
     SCOPED_TRACE(replay);
     TempDir dir;
-    nlohmann::json dump = runGame(dir, 1, kReplays + replay, 800);
+    nlohmann::json dump = runGame(dir, 3, kReplays + replay, 800);
     ASSERT_TRUE(dump.is_object()) << "no state dump";
-    EXPECT_EQ(dump["settings"].value("lastPlayedLevel", -1), 1);
-    EXPECT_EQ(dump["settings"].value("lvl0", 0), 1) << "the level was not completed";
-    EXPECT_EQ(dump["settings"].value("currentLevel", 0), 2);
+    EXPECT_EQ(dump["settings"].value("lastPlayedLevel", -1), 3);
+    EXPECT_EQ(dump["settings"].value("lvl2", 0), 1) << "the level was not completed";
+    EXPECT_EQ(dump["settings"].value("currentLevel", 0), 4);
     EXPECT_EQ(dump["buildIndex"], 0) << "the finished level did not move on";
   }
 }
 
 // The level's corner buttons: restart reloads the level (red, walked away, is back at its
 // start), the house goes back to the menu. Both fade for five frames before the load.
-TEST(Level01Replay, CornerButtonsRestartAndLeave) {
+TEST(LevelReplay, CornerButtonsRestartAndLeave) {
   struct Case {
     const char* button;
     int x, y;  // the button's centre on a 1280 x 720 screen
     int buildIndex;
   } cases[] = {
-      {"restart", 74, 646, 1},
+      {"restart", 74, 646, 3},
       {"menu", 1206, 646, 0},
   };
   for (const Case& k : cases) {
@@ -79,10 +154,10 @@ TEST(Level01Replay, CornerButtonsRestartAndLeave) {
     // Red walks off for a while first (letting go of "d" does not stop it).
     const std::string at = std::to_string(k.x) + " " + std::to_string(k.y);
     dir.write("tap.txt", "1 key down d\n30 key up d\n40 touch down 0 " + at + "\n42 touch up 0 " + at + "\n");
-    nlohmann::json dump = runGame(dir, 1, (dir.path() / "tap.txt").string(), 60);
+    nlohmann::json dump = runGame(dir, 3, (dir.path() / "tap.txt").string(), 60);
     ASSERT_TRUE(dump.is_object());
     EXPECT_EQ(dump["buildIndex"], k.buildIndex);
-    if (k.buildIndex == 1) {
+    if (k.buildIndex == 3) {
       const nlohmann::json* red = dumpedObject(dump, "player_0");
       ASSERT_NE(red, nullptr);
       EXPECT_NEAR((*red)["position"][0].get<float>(), -7.0f, 0.01f) << "not reloaded";
@@ -90,20 +165,8 @@ TEST(Level01Replay, CornerButtonsRestartAndLeave) {
   }
 }
 
-// The stand-in menu's Play button opens the first level.
-TEST(Level01Replay, PlaceholderMenuPlayOpensLevelOne) {
-  TempDir dir;
-  // The Play button's centre on a 1280 x 720 screen: 140 layout units above the bottom edge.
-  dir.write("tap.txt", "1 touch down 0 640 140\n3 touch up 0 640 140\n");
-  nlohmann::json dump = runGame(dir, 0, (dir.path() / "tap.txt").string(), 8);
-  ASSERT_TRUE(dump.is_object());
-  EXPECT_EQ(dump["buildIndex"], 1);
-  EXPECT_NE(dumpedObject(dump, "ScriptHolder"), nullptr);
-  EXPECT_NE(dumpedObject(dump, "player_0"), nullptr);
-}
-
 // The real level in this process, to look at its map and move its characters directly.
-class Level01 : public ::testing::Test {
+class Level03 : public ::testing::Test {
  protected:
   void SetUp() override { start(); }
   // A fresh engine with the level just loaded (also between the cases of one test).
@@ -119,7 +182,7 @@ class Level01 : public ::testing::Test {
     engine_->log().setSink([](Log::Level, const std::string&) {});
     std::string err;
     ASSERT_TRUE(engine_->init(&err)) << err;
-    ASSERT_TRUE(engine_->loadSceneNow(1, &err)) << err;
+    ASSERT_TRUE(engine_->loadSceneNow(3, &err)) << err;
   }
   void run(int frames) {
     for (int i = 0; i < frames; ++i) engine_->runFrame();
@@ -140,7 +203,7 @@ class Level01 : public ::testing::Test {
 
 // Every terrain piece reaches the map in exactly its colour (tint of white, alpha included),
 // the two colours differ clearly, and the map's empty space matches neither.
-TEST_F(Level01, MapHoldsEachPieceInItsCharactersExactColour) {
+TEST_F(Level03, MapHoldsEachPieceInItsCharactersExactColour) {
   run(2);
   const Color red = player("player_0").playerColor, blue = player("player_1").playerColor;
   EXPECT_FALSE(colorsEqual(red, blue));
@@ -150,8 +213,10 @@ TEST_F(Level01, MapHoldsEachPieceInItsCharactersExactColour) {
   int reds = 0, blues = 0;
   for (GameObject* piece : holder->children()) {
     SCOPED_TRACE(piece->name());
+    // Every child draws (the vignette masks them all); the sky and hills are not terrain.
     auto* sprite = piece->getComponent<SpriteRenderer>();
     ASSERT_NE(sprite, nullptr);
+    if (sprite->sortingLayer() == "Background") continue;
     EXPECT_EQ(sprite->sortingLayer(), "Terrain");
     const Color c = sprite->color();
     ASSERT_TRUE(colorsEqual(c, red) || colorsEqual(c, blue)) << "terrain in no character's colour";
@@ -175,7 +240,7 @@ TEST_F(Level01, MapHoldsEachPieceInItsCharactersExactColour) {
 
 // Each route walked without jumping: up (or down) its slope and step to its wall, which stops
 // it. A seam in the map would drop a walking character through the floor or make it stumble.
-TEST_F(Level01, EachRouteWalksToItsWall) {
+TEST_F(Level03, EachRouteWalksToItsWall) {
   struct Case {
     const char* who;
     int direction;
@@ -210,7 +275,7 @@ TEST_F(Level01, EachRouteWalksToItsWall) {
 
 // The colour rule in the shipped terrain: red dropped above blue's floor falls through it onto
 // its own ground; blue dropped above red's plateau falls through all of red, out of the picture.
-TEST_F(Level01, CharacterFallsThroughTheOtherColoursTerrain) {
+TEST_F(Level03, CharacterFallsThroughTheOtherColoursTerrain) {
   struct Case {
     const char* who;
     Vec2 from;

@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+
+#include "platform/Behaviour.h"
+
+namespace hs {
+
+class allMenu;
+class levelLoader;
+
+/// One thumbnail slot of the levels page: shrinks while pressed and launches the level it
+/// shows when the press is released over it, unless the level is locked.
+class holderScript : public Behaviour {
+  HS_COMPONENT(holderScript)
+ public:
+  std::string thisTag;      ///< private; the slot object's tag, read at start
+  int32_t sel = 0;          ///< private; the tag as a number (0 if it is none)
+  Ref<levelLoader> loader;
+  Ref<allMenu> infoMenu;    ///< source of the current page
+  /// The pointer went down on this slot and has not left it since.
+  bool hovering = false;
+  /// The slot shows a locked level (set by allMenu::updateThumbs).
+  bool blocked = false;
+
+  void describe(Describer& d) override;
+  void start() override;
+  void onPointerDown() override;
+  void onPointerExit() override;
+  void onPointerUp() override;
+
+  /// A tag read as a decimal integer: optional sign, digits, nothing else. False (and `*out`
+  /// set to 0) otherwise.
+  static bool parseTag(const std::string& tag, int32_t* out);
+
+  static constexpr float kRestScale = 0.15f;
+  static constexpr float kPressedScale = 0.145f;
+};
+
+}  // namespace hs

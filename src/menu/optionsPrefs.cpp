@@ -1,0 +1,82 @@
+#include "menu/optionsPrefs.h"
+
+#include "platform/Engine.h"
+#include "platform/Settings.h"
+#include "platform/TypeRegistry.h"
+#include "platform/UiImage.h"
+
+namespace hs {
+
+HS_REGISTER(optionsPrefs)
+
+namespace {
+
+void showSprite(const Ref<UiButton>& button, const AssetRef<Sprite>& sprite) {
+  if (auto* image = button->gameObject().getComponent<UiImage>()) image->sprite = sprite;
+}
+
+}  // namespace
+
+void optionsPrefs::describe(Describer& d) {
+  d.field("soundBtn", soundBtn);
+  d.field("soundOn", soundOn);
+  d.field("soundOff", soundOff);
+  d.field("musicBtn", musicBtn);
+  d.field("musicOn", musicOn);
+  d.field("musicOff", musicOff);
+  d.field("musicController", musicController);
+  d.field("drawerController", drawerController);
+  d.operation("clickedSound", this, &optionsPrefs::clickedSound);
+  d.operation("clickedMusic", this, &optionsPrefs::clickedMusic);
+}
+
+void optionsPrefs::start() {
+  GameObject* tagged = engine().findWithTag("Music");
+  musicController = tagged ? tagged->getComponent<music>() : nullptr;
+  // In the frame the menu is loaded again its own copy of the player is still there (it goes
+  // at the end of the frame) and comes first in the lookup: talk to the survivor instead.
+  if (music::Instance() && musicController.get() != music::Instance())
+    musicController = music::Instance();
+
+  const int32_t sound = settings().getInt("Sound", 1);
+  if (sound == 0) showSprite(soundBtn, soundOff);
+  else if (sound == 1) showSprite(soundBtn, soundOn);
+
+  const int32_t tune = settings().getInt("Music", 1);
+  if (tune == 0) {
+    showSprite(musicBtn, musicOff);
+    musicController->StopMusic();
+  } else if (tune == 1) {
+    showSprite(musicBtn, musicOn);
+    musicController->PlayMusic();
+  }
+}
+
+void optionsPrefs::clickedSound() {
+  const int32_t stored = settings().getInt("Sound", 1);
+  int32_t next = 0;  // also what an unexpected stored value becomes
+  if (stored == 0) {
+    showSprite(soundBtn, soundOn);
+    next = 1;
+  } else if (stored == 1) {
+    showSprite(soundBtn, soundOff);
+  }
+  settings().setInt("Sound", next);
+  drawerController->soundOn = next;
+}
+
+void optionsPrefs::clickedMusic() {
+  const int32_t stored = settings().getInt("Music", 1);
+  int32_t next = 0;
+  if (stored == 0) {
+    showSprite(musicBtn, musicOn);
+    next = 1;
+    musicController->PlayMusic();
+  } else if (stored == 1) {
+    showSprite(musicBtn, musicOff);
+    musicController->StopMusic();
+  }
+  settings().setInt("Music", next);
+}
+
+}  // namespace hs

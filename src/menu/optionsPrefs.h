@@ -1,0 +1,37 @@
+#pragma once
+#include "menu/drawerMenu.h"
+#include "menu/music.h"
+#include "platform/Behaviour.h"
+#include "platform/Sprite.h"
+#include "platform/UiButton.h"
+
+namespace hs {
+
+/// The sound and music switches. Each button's image shows the stored state ("Sound",
+/// "Music": 1 on, 0 off, default 1); a click flips the stored value. A stored value other
+/// than 0 or 1 leaves the image as authored and turns into 0 on the next click.
+class optionsPrefs : public Behaviour {
+  HS_COMPONENT(optionsPrefs)
+ public:
+  Ref<UiButton> soundBtn;  ///< its object's UiImage shows soundOn or soundOff
+  AssetRef<Sprite> soundOn;
+  AssetRef<Sprite> soundOff;
+  Ref<UiButton> musicBtn;  ///< its object's UiImage shows musicOn or musicOff
+  AssetRef<Sprite> musicOn;
+  AssetRef<Sprite> musicOff;
+  /// The surviving music player; looked up by the tag "Music" when the behaviour starts.
+  Ref<music> musicController;
+  /// The menu drawer, whose `soundOn` follows the sound switch at once.
+  Ref<drawerMenu> drawerController;
+
+  void describe(Describer& d) override;
+  /// Shows the stored states, and pauses or resumes the music to match "Music".
+  void start() override;
+
+  /// Flips "Sound" and the drawer's `soundOn`. Bound to the sound button.
+  void clickedSound();
+  /// Flips "Music", pausing or resuming the music. Bound to the music button.
+  void clickedMusic();
+};
+
+}  // namespace hs

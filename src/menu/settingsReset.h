@@ -1,0 +1,19 @@
+#pragma once
+#include "platform/Behaviour.h"
+#include "platform/UiText.h"
+
+namespace hs {
+
+/// A developer's switch in the scene data: with `Delete` set, every stored setting (progress,
+/// sound and music switches) is deleted when the behaviour starts.
+class settingsReset : public Behaviour {
+  HS_COMPONENT(settingsReset)
+ public:
+  Ref<UiText> levelText;  ///< kept for scene data; nothing reads it
+  bool Delete = false;
+
+  void describe(Describer& d) override;
+  void start() override;
+};
+
+}  // namespace hs
