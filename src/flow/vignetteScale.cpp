@@ -40,6 +40,12 @@ void vignetteScale::describe(Describer& d) {
   d.field("t", t);
 }
 
+void vignetteScale::maskPiece(GameObject& piece) {
+  if (auto* sprite = piece.getComponent<SpriteRenderer>())
+    sprite->setMaskInteraction(MaskInteraction::VisibleInsideMask);
+  for (GameObject* child : piece.children()) maskPiece(*child);
+}
+
 void vignetteScale::start() {
   startGrainAlpha = grain ? grain->color.a : 0.0f;
   start_ = false;
@@ -62,9 +68,9 @@ void vignetteScale::update() {
     GameObject* holder = find("levelHolder");
     const std::size_t n = holder ? holder->childCount() : 0;
     engine().log().info(std::to_string(n));
-    for (std::size_t i = 0; i < n; ++i)
-      if (auto* sprite = holder->child(i)->getComponent<SpriteRenderer>())
-        sprite->setMaskInteraction(MaskInteraction::VisibleInsideMask);
+    // A placed sticker carries its border as a child: mask every drawing under each piece,
+    // or the borders would stay on screen outside the closing vignette.
+    for (std::size_t i = 0; i < n; ++i) maskPiece(*holder->child(i));
     start_ = true;
     scPlayer& chosen = playerController->requireChosen();
     Vec3 star = chosen.colStar->position();

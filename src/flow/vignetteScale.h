@@ -46,6 +46,12 @@ class vignetteScale : public Behaviour {
   void update() override;
 
   static constexpr float kCloseSeconds = 0.7f;
+
+ private:
+  /// Draws `piece` and everything under it only inside the vignette from now on.
+  static void maskPiece(GameObject& piece);
+
+ public:
   static constexpr float kLoadAfter = 1.4f;
 };
 

@@ -16,7 +16,9 @@ constexpr const char* kScene = R"({"objects": [
   {"name": "view", "tag": "MainCamera", "position": [3, 3, -10], "components": [{"type": "Camera"}]},
   {"name": "levelHolder", "children": [
     {"name": "ground", "components": [{"type": "SpriteRenderer"}]},
-    {"name": "wall", "components": [{"type": "SpriteRenderer"}]}]},
+    {"name": "wall", "components": [{"type": "SpriteRenderer"}]},
+    {"name": "sticker", "components": [{"type": "SpriteRenderer"}],
+     "children": [{"name": "border", "components": [{"type": "SpriteRenderer"}]}]}]},
   {"name": "star_0", "position": [4, -2]},
   {"name": "player_0", "components": [{"type": "scPlayer", "enabled": false}]},
   {"name": "vig", "active": false, "components": [{"type": "SpriteMask"}],
@@ -75,9 +77,12 @@ TEST(Vignette, FirstFinishedFrameAlreadyAnimatesFromTheStart) {
   EXPECT_EQ(l.game.get<UiImage>("Canvas/menu")->color, Color(1, 1, 1, 0.5f));
   EXPECT_EQ(l.game.get<UiRawImage>("Canvas/grain")->color, Color(1, 1, 1, 0.5f));
   EXPECT_TRUE(l.game.obj("vig/maskInside")->activeSelf());
-  for (const char* piece : {"levelHolder/ground", "levelHolder/wall"})
-    EXPECT_EQ(l.game.get<SpriteRenderer>(piece)->maskInteraction(), MaskInteraction::VisibleInsideMask);
-  EXPECT_TRUE(l.game.engine().log().contains("2"));  // the number of level pieces masked
+  // Every level piece, and what hangs under it (a placed sticker's border), is masked.
+  for (const char* piece : {"levelHolder/ground", "levelHolder/wall", "levelHolder/sticker",
+                            "levelHolder/sticker/border"})
+    EXPECT_EQ(l.game.get<SpriteRenderer>(piece)->maskInteraction(), MaskInteraction::VisibleInsideMask)
+        << piece;
+  EXPECT_TRUE(l.game.engine().log().contains("3"));  // the number of level pieces
 }
 
 TEST(Vignette, ClosesOnTheStarAndLoadsOnTheFirstFrameAfterOnePointFourSeconds) {

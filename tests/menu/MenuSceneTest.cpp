@@ -181,7 +181,8 @@ TEST_F(MenuScene, LoadsCleanAndItsSlotsKeepTheirContract) {
   EXPECT_TRUE(complaints_.empty()) << complaints_.front();
 }
 
-// Launching from the menu with real presses: Play continues at the stored level, an open
+// Launching from the menu with real presses: Play starts level 1 on a first launch and later
+// resumes the level played last, an open
 // slot opens its level, and a slot of a locked level, or of an open one whose scene is not
 // made yet, opens nothing (the menu stays on its levels page).
 TEST_F(MenuScene, PressesLaunchOnlyPlayableLevels) {
@@ -191,7 +192,8 @@ TEST_F(MenuScene, PressesLaunchOnlyPlayableLevels) {
     std::vector<std::string> taps;
     int buildIndex;  // after the launch; 0: the menu, still on the page it was on
   } cases[] = {
-      {"Play continues", {{"currentLevel", 1}}, {"mainObjects/mainUI/play"}, 1},
+      {"Play on a first launch", {}, {"mainObjects/mainUI/play"}, 1},
+      {"Play resumes", {{"lastPlayedLevel", 2}, {"lvl0", 1}}, {"mainObjects/mainUI/play"}, 2},
       {"the first slot", {}, {"mainObjects/mainUI/levels", "levelsObjects/slot01"}, 1},
       {"a locked level", {}, {"mainObjects/mainUI/levels", "levelsObjects/slot05"}, 0},
       // Levels 1 to 15 completed, so 16 is open by progress; it launches once its scene exists.

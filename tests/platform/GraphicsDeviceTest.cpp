@@ -124,6 +124,73 @@ TEST_F(GraphicsDeviceTest, TintedQuadReadsBackExactColourInsideAndClearColourOut
   }
 }
 
+// Upright quads are copied rather than filled on the software renderer. Every texel must
+// land where it belongs (8 pixels a texel here), also when the quad reaches off the target
+// (the copy is cut to what shows first) and when mirrored; opaque texels replace, translucent
+// ones blend, and an evenly tinted opaque picture keeps its exact colour.
+TEST_F(GraphicsDeviceTest, UprightQuadsLandTexelForTexel) {
+  // Four columns: red, green, blue, and white at half alpha; two rows alike.
+  const std::uint8_t cols[4][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 128}};
+  std::vector<std::uint8_t> rgba;
+  for (int row = 0; row < 2; ++row)
+    for (const auto& c : cols) rgba.insert(rgba.end(), c, c + 4);
+  auto texture = device->createTexture(4, 2, rgba.data());
+  ASSERT_TRUE(texture);
+  EXPECT_FALSE(texture->opaque());
+  EXPECT_TRUE(whiteTexture->opaque());
+  const Rgba clear{26, 51, 77, 255};
+  const Color tint(1, 0.5f, 1, 1);
+  // What texel column k looks like once drawn over the clear colour.
+  auto expected = [&](int k) {
+    const std::uint8_t* t = cols[k];
+    const float a = t[3] / 255.0f;
+    const float tinted[3] = {t[0] * tint.r, t[1] * tint.g, t[2] * tint.b};
+    Rgba out{};
+    for (int ch = 0; ch < 3; ++ch) out[ch] = static_cast<int>(std::lround(tinted[ch] * a + clear[ch] * (1 - a)));
+    out[3] = 255;
+    return out;
+  };
+  struct Case {
+    const char* what;
+    float left, bottom;  // of a 32 x 16 pixel quad (4 x 2 texels)
+    bool mirrored;
+  } cases[] = {
+      {"inside", 0, 0, false},
+      {"off the left and bottom edges", -12, -6, false},
+      {"off the right edge", 40, 20, false},
+      {"mirrored", 8, 4, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    device->clear(Color::fromBytes(26, 51, 77));
+    const float l = c.left, r = c.left + 32, b = c.bottom, t = c.bottom + 16;
+    const float u0 = c.mirrored ? 1.0f : 0.0f, u1 = 1 - u0;
+    GraphicsDevice::Vertex v[4] = {{{l, b}, {u0, 0}, tint}, {{r, b}, {u1, 0}, tint},
+                                   {{r, t}, {u1, 1}, tint}, {{l, t}, {u0, 1}, tint}};
+    const int quad[6] = {0, 1, 2, 0, 2, 3};
+    device->drawTriangles(texture.get(), v, 4, quad, 6, BlendMode::Blend);
+    Pixels px = readAll(*device);
+    for (int k = 0; k < 4; ++k) {
+      // The texel's middle pixel on screen, one row into the quad's visible part.
+      const int x = static_cast<int>(l) + 8 * k + 4, y = std::max(0, static_cast<int>(b)) + 1;
+      if (x < 0 || x >= px.w || y >= px.h) continue;
+      const Rgba want = expected(c.mirrored ? 3 - k : k);
+      for (int ch = 0; ch < 3; ++ch)
+        EXPECT_NEAR(px.at(x, y)[ch], want[ch], 17) << "texel " << k << " at " << x << "," << y;
+    }
+    // Just outside the quad the target is untouched.
+    if (l - 1 >= 0) EXPECT_EQ(px.at(static_cast<int>(l) - 1, std::max(0, static_cast<int>(b)) + 1), clear);
+    if (t + 1 < px.h) EXPECT_EQ(px.at(std::max(0, static_cast<int>(l) + 4), static_cast<int>(t) + 1), clear);
+  }
+  // An opaque white picture tinted evenly: the exact tint, as the map capture needs.
+  device->clear(Color::fromBytes(26, 51, 77));
+  const Color terrain = Color::fromBytes(255, 107, 107);
+  drawQuad(*device, whiteTexture.get(), {-20, 4, 50, 30}, terrain, BlendMode::Blend);
+  Pixels px = readAll(*device);
+  for (auto [x, y] : {std::pair{0, 4}, {29, 33}, {15, 20}}) EXPECT_EQ(px.at(x, y), bytesOf(terrain)) << x << "," << y;
+  EXPECT_EQ(px.at(30, 20), clear);
+}
+
 TEST_F(GraphicsDeviceTest, BlendModesCombineWithTheTarget) {
   struct Case {
     BlendMode mode;
