@@ -8,7 +8,9 @@
 #include "platform/Engine.h"
 #include "platform/GraphicsDevice.h"
 #include "platform/InputSystem.h"
+#include "platform/Scene.h"
 #include "platform/StateDump.h"
+#include "tools/fpscounter.h"
 
 namespace hs {
 
@@ -64,6 +66,8 @@ int runApp(const std::vector<std::string>& args, const std::string& exePath) {
   if (!opt.replay.empty() && !engine.inputSystem().loadReplay(opt.replay, &error)) return fail(1, error);
   if (!opt.record.empty() && !engine.inputSystem().startRecording(opt.record, &error)) return fail(1, error);
   if (!engine.loadSceneNow(opt.scene, &error)) return fail(1, error);
+  // Kept across scene loads, so every scene the run reaches shows the counter.
+  if (opt.fps) engine.keptScene().createObject("FPS")->addComponent<fpscounter>();
 
   for (int64_t n = 0; !engine.quitRequested() && (opt.frames < 0 || n < opt.frames); ++n)
     engine.runFrame();

@@ -45,6 +45,7 @@ std::string optionsHelp() {
          "  --record FILE       write the live input to FILE in the replay format\n"
          "  --screenshot FILE   at exit, write the last presented frame as PNG\n"
          "  --assets DIR        read the game's data from DIR\n"
+         "  --fps               show the frame rate in the top-right corner\n"
          "  --help              show this text\n";
 }
 
@@ -64,6 +65,8 @@ bool parseOptions(const std::vector<std::string>& args, Options* out, std::strin
     int64_t n = 0;
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--fps") {
+      o.fps = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--scene") {

@@ -21,6 +21,7 @@ struct Options {
   std::string replay;         ///< feed input from this replay file
   std::string record;         ///< write live input to this file
   std::string screenshot;     ///< at exit, the last presented frame as PNG
+  bool fps = false;           ///< show the frame-rate counter on every scene
   bool help = false;
 };
 

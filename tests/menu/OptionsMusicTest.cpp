@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -420,11 +421,11 @@ TEST(Links, EachOperationOpensOnlyItsOwnAddressFromTheFile) {
     g.load(R"({"objects": [{"name": "About", "components": [{"type": "links"}]}]})");
     g.run(1);
     links& l = *g.get<links>("About");
-    void (links::*ops[3])() = {&links::openQuorvelStudio, &links::openTamblinSite,
-                               &links::openMusicSite};
+    const std::function<void()> ops[3] = {[&] { l.openQuorvelStudio(); }, [&] { l.openTamblinSite(); },
+                                          [&] { l.openMusicSite(); }};
     for (int i = 0; i < 3; ++i) {
       g.engine().log().clear();
-      (l.*ops[i])();
+      ops[i]();
       EXPECT_EQ(g.engine().log().lines(), std::deque<std::string>{c.outcome[i]}) << i;
     }
   }

@@ -1,0 +1,11 @@
+#include "prototype/LevelInfoDatabase.h"
+
+#include "platform/TypeRegistry.h"
+
+namespace hs {
+
+HS_REGISTER(LevelInfoDatabase)
+
+void LevelInfoDatabase::describe(Describer& d) { d.field("levels", levels); }
+
+}  // namespace hs
