@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 
 #include "app/Options.h"
 #include "platform/Engine.h"
@@ -10,6 +11,8 @@
 #include "platform/InputSystem.h"
 #include "platform/Scene.h"
 #include "platform/StateDump.h"
+#include "prototype/PlayerController.h"
+#include "tools/PlaceStickersTool.h"
 #include "tools/fpscounter.h"
 
 namespace hs {
@@ -21,9 +24,33 @@ int fail(int status, const std::string& line) {
   return status;
 }
 
+constexpr const char* kPrototypeScene = "scenes/prototype.json";
+
 bool isAssetsDir(const std::filesystem::path& p) {
   std::error_code ec;
   return std::filesystem::is_regular_file(p / "build.json", ec);
+}
+
+// --level N: the prototype scene, unless --scene names another.
+int sceneToStart(const Options& opt, const BuildList& build) {
+  if (opt.level <= 0 || opt.sceneGiven) return opt.scene;
+  for (int i = 0; i < build.count(); ++i)
+    if (build.path(i) == kPrototypeScene) return i;
+  return -1;
+}
+
+// The level is built when the scene's PlayerController starts (the first frame), so its
+// levelTolLoad can still be replaced here.
+bool chooseLevel(Engine& engine, int level, std::string* error) {
+  GameObject* holder = engine.scene().find("ScriptHolder");
+  auto* control = holder ? holder->getComponent<PlayerController>() : nullptr;
+  if (!control) {
+    *error = "--level: the scene at build index " + std::to_string(engine.activeBuildIndex()) +
+             " builds no prototype level (no PlayerController on \"ScriptHolder\")";
+    return false;
+  }
+  control->levelTolLoad = level;
+  return true;
 }
 
 }  // namespace
@@ -46,6 +73,8 @@ int runApp(const std::vector<std::string>& args, const std::string& exePath) {
     std::fputs(optionsHelp().c_str(), stdout);
     return 0;
   }
+  if (opt.tool == "place-stickers")
+    return PlaceStickersTool::run({opt.toolArgs.front(), opt.assetsDir, opt.dryRun}, std::cout, std::cerr);
   EngineConfig config;
   config.assetsDir = findAssetsDir(opt.assetsDir, exePath);
   config.dataDir = opt.dataDir;
@@ -65,7 +94,10 @@ int runApp(const std::vector<std::string>& args, const std::string& exePath) {
   }
   if (!opt.replay.empty() && !engine.inputSystem().loadReplay(opt.replay, &error)) return fail(1, error);
   if (!opt.record.empty() && !engine.inputSystem().startRecording(opt.record, &error)) return fail(1, error);
-  if (!engine.loadSceneNow(opt.scene, &error)) return fail(1, error);
+  const int scene = sceneToStart(opt, engine.buildList());
+  if (scene < 0) return fail(1, std::string("--level: the build lists no ") + kPrototypeScene);
+  if (!engine.loadSceneNow(scene, &error)) return fail(1, error);
+  if (opt.level > 0 && !chooseLevel(engine, opt.level, &error)) return fail(1, error);
   // Kept across scene loads, so every scene the run reaches shows the counter.
   if (opt.fps) engine.keptScene().createObject("FPS")->addComponent<fpscounter>();
 

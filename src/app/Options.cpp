@@ -46,7 +46,12 @@ std::string optionsHelp() {
          "  --screenshot FILE   at exit, write the last presented frame as PNG\n"
          "  --assets DIR        read the game's data from DIR\n"
          "  --fps               show the frame rate in the top-right corner\n"
-         "  --help              show this text\n";
+         "  --level N           build prototype level N (1 or more); without --scene, starts\n"
+         "                      the prototype scene\n"
+         "  --help              show this text\n"
+         "  --tool place-stickers SCENE [--dry-run]\n"
+         "                      lay out the stickers of a scene file in their drawer slots and\n"
+         "                      write the result back into it (--dry-run: only show changes)\n";
 }
 
 bool parseOptions(const std::vector<std::string>& args, Options* out, std::string* error) {
@@ -76,6 +81,14 @@ bool parseOptions(const std::vector<std::string>& args, Options* out, std::strin
         return false;
       }
       o.scene = static_cast<int>(n);
+      o.sceneGiven = true;
+    } else if (a == "--level") {
+      if (!value(&v)) return false;
+      if (!parseInt(v, 1, 100000, &n)) {
+        *error = "--level needs a prototype level number (1 or more), got \"" + v + "\"";
+        return false;
+      }
+      o.level = static_cast<int>(n);
     } else if (a == "--frames") {
       if (!value(&v)) return false;
       if (!parseInt(v, 0, INT64_MAX / 2, &n)) {
@@ -131,10 +144,33 @@ bool parseOptions(const std::vector<std::string>& args, Options* out, std::strin
         *error = a + " needs a file";
         return false;
       }
+    } else if (a == "--tool") {
+      if (!value(&o.tool)) return false;
+      if (o.tool != "place-stickers") {
+        *error = "unknown tool \"" + o.tool + "\" (known: place-stickers)";
+        return false;
+      }
+    } else if (a == "--dry-run") {
+      o.dryRun = true;
+    } else if (!a.empty() && a[0] != '-') {
+      o.toolArgs.push_back(a);  // a tool's file, wherever it stands
     } else {
       *error = "unknown option \"" + a + "\"";
       return false;
     }
+  }
+  if (o.tool.empty() && !o.toolArgs.empty()) {
+    *error = "unknown option \"" + o.toolArgs.front() + "\"";
+    return false;
+  }
+  if (o.dryRun && o.tool.empty()) {
+    *error = "--dry-run goes with --tool";
+    return false;
+  }
+  if (o.tool == "place-stickers" && o.toolArgs.size() != 1) {
+    *error = "--tool place-stickers needs one scene file" +
+             std::string(o.toolArgs.empty() ? "" : ", got " + std::to_string(o.toolArgs.size()));
+    return false;
   }
   *out = o;
   return true;

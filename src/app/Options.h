@@ -23,6 +23,11 @@ struct Options {
   std::string screenshot;     ///< at exit, the last presented frame as PNG
   bool fps = false;           ///< show the frame-rate counter on every scene
   bool help = false;
+  std::string tool;           ///< --tool NAME: run an authoring tool instead of the game
+  std::vector<std::string> toolArgs;  ///< the tool's file arguments
+  bool dryRun = false;        ///< --dry-run: a tool reports what it would change, writes nothing
+  bool sceneGiven = false;    ///< --scene was on the command line
+  int level = 0;              ///< --level N: prototype level to build (0: the scene's own choice)
 };
 
 /// Parses arguments (without the program name). False with a one-line `error` for a missing

@@ -245,28 +245,32 @@ std::shared_ptr<Asset> Resources::loadFontFile(const std::string& path, std::str
   return font;
 }
 
-std::shared_ptr<Asset> Resources::loadResource(AssetKind kind, const std::string& resourcePath) {
+std::shared_ptr<Asset> Resources::loadResource(AssetKind kind, const std::string& resourcePath,
+                                               std::string* error) {
+  auto fail = [&](const std::string& why) -> std::shared_ptr<Asset> {
+    if (error) *error = why;
+    else engine_.log().error("Resources: " + why);
+    return nullptr;
+  };
   const std::string base = kResourceFolder + resourcePath;
   std::error_code ec;
   for (const char* ext : {".png", ".svg"}) {
     const std::string path = base + ext;
     if (!staysInside(path) || !fs::is_regular_file(engine_.assetsDir() + "/" + path, ec)) continue;
-    std::string error;
-    if (std::shared_ptr<Asset> a = loadAsset(kind, path, &error)) return a;
-    engine_.log().error("Resources: " + error);
-    return nullptr;
+    std::string why;
+    if (std::shared_ptr<Asset> a = loadAsset(kind, path, &why)) return a;
+    return fail(why);
   }
-  engine_.log().error(std::string("Resources: no ") + assetKindName(kind) + " \"" + resourcePath + "\" (looked for " +
-                      base + ".png and " + base + ".svg)");
-  return nullptr;
+  return fail(std::string("no ") + assetKindName(kind) + " \"" + resourcePath + "\" (looked for " + base +
+              ".png and " + base + ".svg)");
 }
 
-std::shared_ptr<Sprite> Resources::loadSprite(const std::string& resourcePath) {
-  return std::static_pointer_cast<Sprite>(loadResource(AssetKind::Sprite, resourcePath));
+std::shared_ptr<Sprite> Resources::loadSprite(const std::string& resourcePath, std::string* error) {
+  return std::static_pointer_cast<Sprite>(loadResource(AssetKind::Sprite, resourcePath, error));
 }
 
-std::shared_ptr<Image> Resources::loadImage(const std::string& resourcePath) {
-  return std::static_pointer_cast<Image>(loadResource(AssetKind::Image, resourcePath));
+std::shared_ptr<Image> Resources::loadImage(const std::string& resourcePath, std::string* error) {
+  return std::static_pointer_cast<Image>(loadResource(AssetKind::Image, resourcePath, error));
 }
 
 bool Resources::exists(const std::string& resourcePath) const {

@@ -41,10 +41,11 @@ class Resources : public AssetSource {
                                    std::string* error) override;
 
   /// Under assets/Resources, without the file extension ("Levels/level_1/Graphics/background"):
-  /// the ".png" if there is one, else the ".svg". Null (and an error logged) when neither loads.
-  std::shared_ptr<Sprite> loadSprite(const std::string& resourcePath);
+  /// the ".png" if there is one, else the ".svg". Null when neither loads: the reason goes to
+  /// `error` when given (for callers that report it their own way), else to the log.
+  std::shared_ptr<Sprite> loadSprite(const std::string& resourcePath, std::string* error = nullptr);
   /// Same lookup, as a readable image.
-  std::shared_ptr<Image> loadImage(const std::string& resourcePath);
+  std::shared_ptr<Image> loadImage(const std::string& resourcePath, std::string* error = nullptr);
   /// Whether assets/Resources holds that path as a ".png", ".svg", ".json", ".wav" or ".ogg"
   /// file, or as a folder.
   bool exists(const std::string& resourcePath) const;
@@ -66,8 +67,9 @@ class Resources : public AssetSource {
   std::shared_ptr<Asset> loadSpriteFile(const std::string& path, std::string* error);
   std::shared_ptr<Asset> loadImageFile(const std::string& path, std::string* error);
   std::shared_ptr<Asset> loadFontFile(const std::string& path, std::string* error);
-  /// "Resources/<resourcePath>" as .png, else .svg, loaded as `kind`; null (logged) otherwise.
-  std::shared_ptr<Asset> loadResource(AssetKind kind, const std::string& resourcePath);
+  /// "Resources/<resourcePath>" as .png, else .svg, loaded as `kind`; null otherwise, with the
+  /// reason in `error` when given, else logged.
+  std::shared_ptr<Asset> loadResource(AssetKind kind, const std::string& resourcePath, std::string* error);
 
   Engine& engine_;
   std::map<std::pair<AssetKind, std::string>, std::shared_ptr<Asset>> cache_;

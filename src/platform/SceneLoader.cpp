@@ -370,7 +370,8 @@ bool SceneLoader::build(const json& doc, const std::string& file, Scene& scene, 
     }
     for (const auto& p : pending) impl.applyFields(p, scene);
   } catch (const LoadFailure& f) {
-    for (auto* r : roots) scene.destroyUnattached(r);
+    // Newest first: an entry made with "parent" hangs under an earlier one, and goes with it.
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) scene.destroyUnattached(*it);
     if (error) *error = f.message;
     return false;
   }

@@ -5,7 +5,7 @@
 
 #include "common/Angles.h"
 #include "common/Interpolation.h"
-#include "common/TouchedObject.h"
+#include "common/PointerPick.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/InputSystem.h"
@@ -129,12 +129,7 @@ void touch::release() {
   posBeforeClick = stickerPos;
 }
 
-GameObject* touch::rayTest(Vec2 screenPoint) const {
-  const Camera* cam = engine().renderer().mainCamera();
-  GameObject* hit = cam ? touchedObject(*cam, screenPoint) : nullptr;
-  engine().log().info(hit ? "Hit: " + hit->tag() : std::string("Hit: nothing"));
-  return hit;
-}
+GameObject* touch::rayTest(Vec2 screenPoint) const { return pickUnderPointer(engine(), screenPoint); }
 
 Vec2 touch::worldPoint(Vec2 screenPoint) const {
   const Camera* cam = engine().renderer().mainCamera();

@@ -94,6 +94,10 @@ TEST(SceneLoader, BadDataNamesFileObjectFieldAndWhatWasExpected) {
       {R"({"name": "A/B"})", "\"name\": expected a non-empty name without \"/\""},
       {R"({"name": "A", "position": [1, "2"]})", "\"position\": expected [x, y] or [x, y, z]"},
       {R"({"name": "A", "parent": "Missing"})", "\"parent\": no scene object \"Missing\""},
+      // An entry hung under an earlier one, then an error: both are taken back, once each.
+      {R"({"name": "A"}, {"name": "B", "parent": "A"}, {"name": "C", "parent": "A/B"},
+          {"name": "D", "components": [{"type": "FieldZoo", "target": "Nowhere"}]})",
+       "FieldZoo.target: no scene object \"Nowhere\""},
       {R"({"name": "A", "components": [{"type": "FieldZoo", "enabled": "no"}]})",
        "FieldZoo.enabled: expected true or false"},
   };

@@ -1,0 +1,26 @@
+#pragma once
+#include <array>
+
+#include "platform/Math.h"
+
+namespace hs {
+
+class Camera;
+class Image;
+
+/// The eight edge probes of a character's box, in screen pixels through `camera` (floats, not
+/// rounded): 0 top centre, 1 one pixel above it, 2 right centre, 3 one pixel right of it,
+/// 4 bottom centre, 5 one pixel below it, 6 left centre, 7 one pixel left of it.
+/// `centre` and `halfSize` are world units.
+std::array<Vec2, 8> edgeProbes(const Camera& camera, Vec2 centre, Vec2 halfSize);
+
+/// Whether the map pixel under `screenPoint` equals `colour` (colorsEqual). The point is
+/// truncated toward zero; reads outside the image follow its edge mode.
+bool colourAt(const Image& map, Vec2 screenPoint, Color colour);
+
+/// Walks the pixel column x from row y by `step` rows at a time (+1 up, -1 down) for `rows`
+/// pixels and returns the first k in [0, rows) whose pixel (x, y + k * step) equals `colour`
+/// when `match` is true, or differs from it when `match` is false; -1 if none does.
+int scanColumn(const Image& map, int x, int y, int step, int rows, Color colour, bool match);
+
+}  // namespace hs
