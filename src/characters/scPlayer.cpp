@@ -1,6 +1,10 @@
 #include "characters/scPlayer.h"
 
+#include <algorithm>
+#include <array>
+
 #include "common/ColorMath.h"
+#include "common/ColourProbe.h"
 #include "common/Remap.h"
 #include "flow/nextLevel.h"
 #include "level/scGameController.h"
@@ -124,15 +128,9 @@ bool scPlayer::isOwnColour(const Image& map, int x, int y) const {
 void scPlayer::computeSamplePoints() {
   const float hw = scaledBox.x;
   const float hh = scaledBox.y;
-  // Even points are box points in screen pixels; each odd one is one pixel further out.
-  pixels[0] = toScreen(position + Vec2{0, hh});
-  pixels[1] = pixels[0] + Vec2{0, 1};
-  pixels[2] = toScreen(position + Vec2{hw, 0});
-  pixels[3] = pixels[2] + Vec2{1, 0};
-  pixels[4] = toScreen(position + Vec2{0, -hh});
-  pixels[5] = pixels[4] - Vec2{0, 1};
-  pixels[6] = toScreen(position + Vec2{-hw, 0});
-  pixels[7] = pixels[6] - Vec2{1, 0};
+  // The four edge probes and their one-pixel-out twins, then the two head corners.
+  const std::array<Vec2, 8> edges = edgeProbes(*playerCam, position, scaledBox);
+  std::copy(edges.begin(), edges.end(), pixels.begin());
   pixels[8] = toScreen(position + Vec2{hw, hh});
   pixels[9] = pixels[8] + Vec2{1, 0};
   pixels[10] = toScreen(position + Vec2{-hw, hh});
@@ -197,21 +195,15 @@ void scPlayer::collisionStep(float dt) {
   const int by = static_cast<int>(pixels[4].y);
   // A slope rising under the feet: lift the box onto the first free row above.
   if (isGrounded && collisions[4]) {
-    for (int k = 0; k < kPushUpRows; ++k) {
-      if (!isOwnColour(map, bx, by + k)) {
-        position.y = scaledBox.y + worldYOfRow(pixels[4].x, by + k);
-        break;
-      }
-    }
+    const int k = scanColumn(map, bx, by, +1, kPushUpRows, playerColor, false);
+    if (k >= 0) position.y = scaledBox.y + worldYOfRow(pixels[4].x, by + k);
   }
   // Just walked off a step or down a slope: rest on the row above the ground found below.
   if (wasGrounded && !isGrounded) {
-    for (int k = 0; k < kSnapDownRows; ++k) {
-      if (isOwnColour(map, bx, by - k)) {
-        position.y = scaledBox.y + worldYOfRow(pixels[4].x, by - k + 1);
-        isGrounded = true;
-        break;
-      }
+    const int k = scanColumn(map, bx, by, -1, kSnapDownRows, playerColor, true);
+    if (k >= 0) {
+      position.y = scaledBox.y + worldYOfRow(pixels[4].x, by - k + 1);
+      isGrounded = true;
     }
   }
 

@@ -24,6 +24,7 @@
 #include "platform/InputSystem.h"
 #include "platform/Settings.h"
 #include "platform/TestScene.h"
+#include "platform/TestWav.h"
 #include "platform/UiImage.h"
 #include "platform/UiText.h"
 
@@ -32,28 +33,6 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-void putLE(std::string& out, uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
-// A silent 16-bit mono WAV of `seconds` at 44100 Hz.
-std::string silentWav(double seconds) {
-  const auto frames = static_cast<uint32_t>(std::lround(seconds * 44100));
-  std::string out = "RIFF";
-  putLE(out, 36 + frames * 2, 4);
-  out += "WAVEfmt ";
-  putLE(out, 16, 4);
-  putLE(out, 1, 2);
-  putLE(out, 1, 2);
-  putLE(out, 44100, 4);
-  putLE(out, 44100 * 2, 4);
-  putLE(out, 2, 2);
-  putLE(out, 16, 2);
-  out += "data";
-  putLE(out, frames * 2, 4);
-  out.append(frames * 2, '\0');
-  return out;
-}
 
 std::string fileText(const char* path) {
   std::ifstream in(path, std::ios::binary);

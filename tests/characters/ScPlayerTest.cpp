@@ -17,7 +17,9 @@
 #include "platform/Image.h"
 #include "platform/Settings.h"
 #include "platform/SpriteRenderer.h"
+#include "platform/TestMapImage.h"
 #include "platform/TestScene.h"
+#include "platform/TestWav.h"
 
 namespace hs::test {
 namespace {
@@ -40,28 +42,6 @@ const Color kRed = Color::fromBytes(0xCC, 0x33, 0x33);
 
 float worldYOfRow(float row) { return (row - kHeight / 2.0f) / kPixelsPerUnit; }
 
-void putLE(std::string& out, uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
-// A 0.2 s 16-bit mono WAV of silence-level noise: enough for the device to keep a one-shot.
-std::string wavBytes() {
-  constexpr uint32_t kRate = 44100, kFrames = kRate / 5;
-  std::string out = "RIFF";
-  putLE(out, 36 + kFrames * 2, 4);
-  out += "WAVEfmt ";
-  putLE(out, 16, 4);
-  putLE(out, 1, 2);
-  putLE(out, 1, 2);
-  putLE(out, kRate, 4);
-  putLE(out, kRate * 2, 4);
-  putLE(out, 2, 2);
-  putLE(out, 16, 2);
-  out += "data";
-  putLE(out, kFrames * 2, 4);
-  for (uint32_t i = 0; i < kFrames; ++i) putLE(out, (i % 2) ? 100 : 0, 2);
-  return out;
-}
 
 std::string num(float v) {
   char buf[32];
@@ -122,24 +102,10 @@ std::string levelJson(const std::vector<CharacterDef>& chars, const std::vector<
   return s + "]}";
 }
 
-// A map image of the screen's size; rectangles are in pixels, both corners included.
-class MapImage {
+// A map image of the screen's size.
+class ScreenMap : public MapImage {
  public:
-  MapImage() : image_(Image::create(kWidth, kHeight)) {}
-  MapImage& rect(int x0, int y0, int x1, int y1, Color c) {
-    for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x) image_->setPixel(x, y, c);
-    return *this;
-  }
-  /// Ground across the whole screen with its top row at `top`.
-  MapImage& ground(int top, Color c) { return rect(0, 0, kWidth - 1, top, c); }
-  std::shared_ptr<Image> done() {
-    image_->apply();
-    return image_;
-  }
-
- private:
-  std::shared_ptr<Image> image_;
+  ScreenMap() : MapImage(kWidth, kHeight) {}
 };
 
 // A level with build index 1 (so that the restart reloads it), started by one frame.
@@ -150,9 +116,9 @@ class Level {
       : game_({{"build.json", R"({"scenes": ["scenes/menu.json", "scenes/level.json"]})"},
                {"scenes/menu.json", R"({"objects": []})"},
                {"scenes/level.json", levelJson(chars, stars, numberOfStars)},
-               {"sounds/land.wav", wavBytes()},
-               {"sounds/jump.wav", wavBytes()},
-               {"sounds/star.wav", wavBytes()}}) {
+               {"sounds/land.wav", silentWav(0.2)},
+               {"sounds/jump.wav", silentWav(0.2)},
+               {"sounds/star.wav", silentWav(0.2)}}) {
     if (soundSetting >= 0) game_.engine().settings().setInt("Sound", soundSetting);
     std::string err;
     EXPECT_TRUE(game_.engine().loadSceneNow(1, &err)) << err;
@@ -224,7 +190,7 @@ TEST(ScPlayerMotion, AcceleratesUpToMaxSpeedAndStopsDeadAtDirectionZero) {
     SCOPED_TRACE(dir > 0 ? "walking right" : "walking left");
     Level level({kBlueAtOrigin}, {kStarAway});
     scPlayer& p = level.player();
-    level.play(MapImage().ground(323, kBlue).done());
+    level.play(ScreenMap().ground(323, kBlue).done());
     level.run();
     ASSERT_TRUE(p.isGrounded);
     p.direction = dir;
@@ -281,7 +247,7 @@ TEST(ScPlayerMotion, WallsAndScreenEdgesStopOnlyTheHorizontalMotion) {
     SCOPED_TRACE(c.what);
     Level level({kBlueAtOrigin}, {kStarAway});
     scPlayer& p = level.player();
-    MapImage map;
+    ScreenMap map;
     if (c.wallX1 >= c.wallX0) map.rect(c.wallX0, c.wallY0, c.wallX1, c.wallY1, c.wallColour);
     level.play(map.done());
     p.position = {c.x, 0};
@@ -309,7 +275,7 @@ TEST(ScPlayerGround, PushUpLiftsOutOfTerrainWithinFortyRowsOnly) {
     SCOPED_TRACE("terrain top row " + std::to_string(c.top));
     Level level({kBlueAtOrigin}, {kStarAway});
     scPlayer& p = level.player();
-    level.play(MapImage().ground(c.top, kBlue).done());
+    level.play(ScreenMap().ground(c.top, kBlue).done());
     level.run();
     EXPECT_TRUE(p.isGrounded);
     EXPECT_TRUE(p.collisions[4]);
@@ -334,11 +300,11 @@ TEST(ScPlayerGround, SnapsDownOntoGroundWithinTenRowsAndFallsBeyond) {
     SCOPED_TRACE("new ground top row " + std::to_string(c.top));
     Level level({kBlueAtOrigin}, {kStarAway});
     scPlayer& p = level.player();
-    level.play(MapImage().ground(323, kBlue).done());
+    level.play(ScreenMap().ground(323, kBlue).done());
     level.run();
     ASSERT_TRUE(p.isGrounded);
     ASSERT_TRUE(p.wasGrounded);
-    level.controller().mapTexture = MapImage().ground(c.top, kBlue).done();
+    level.controller().mapTexture = ScreenMap().ground(c.top, kBlue).done();
     level.run();
     if (c.snaps) {
       EXPECT_TRUE(p.isGrounded);
@@ -361,7 +327,7 @@ TEST(ScPlayerGround, StandingStillOnOwnColourStaysGroundedSilently) {
   Level level({kBlueAtOrigin}, {kStarAway});
   scPlayer& p = level.player();
   Animator* anim = level.game().get<Animator>("player_0");
-  level.play(MapImage().ground(323, kBlue).done());
+  level.play(ScreenMap().ground(323, kBlue).done());
   level.run();
   ASSERT_TRUE(p.isGrounded);
   p.playSound = true;  // landings would be heard from now on
@@ -382,7 +348,7 @@ TEST(ScPlayerGround, FallsThroughAnotherCharactersTerrain) {
               {{"star_0", {-6, 3}}, {"star_1", {6, 3}}}, 2);
   scPlayer& blue = level.player("player_0");
   scPlayer& red = level.player("player_1");
-  level.play(MapImage().ground(323, kRed).done());
+  level.play(ScreenMap().ground(323, kRed).done());
   level.run(30);
   EXPECT_TRUE(red.isGrounded);
   EXPECT_EQ(red.position.y, 0);
@@ -416,7 +382,7 @@ TEST(ScPlayerLanding, VolumeFollowsTheFallTimeOnlyAfterTheFirstJump) {
     SCOPED_TRACE(c.what);
     Level level({{"player_0", {0, 0.2f}, "#3366CC", "star_0"}}, {kStarAway}, 1, c.soundSetting);
     scPlayer& p = level.player();
-    level.play(MapImage().ground(323, kBlue).done());
+    level.play(ScreenMap().ground(323, kBlue).done());
     p.playSound = c.playSound;
     p.inAirTimer = c.presetTimer;
     const float timer = level.runUntilGrounded(p);
@@ -443,7 +409,7 @@ TEST(ScPlayerJump, GroundJumpRisesWithSoundAndEnablesLandingSounds) {
   Level level({{"player_0", {0, 0.2f}, "#3366CC", "star_0"}}, {kStarAway});
   scPlayer& p = level.player();
   Animator* anim = level.game().get<Animator>("player_0");
-  level.play(MapImage().ground(323, kBlue).done());
+  level.play(ScreenMap().ground(323, kBlue).done());
   level.runUntilGrounded(p);
   EXPECT_EQ(p.soundsAsked, 0) << "the first landing of the level is silent";
   ASSERT_TRUE(anim->getBool("jumping"));
@@ -476,7 +442,7 @@ TEST(ScPlayerJump, GroundJumpRisesWithSoundAndEnablesLandingSounds) {
 TEST(ScPlayerJump, InTheAirOnlyAllowsLandingSounds) {
   Level level({{"player_0", {0, 0.2f}, "#3366CC", "star_0"}}, {kStarAway});
   scPlayer& p = level.player();
-  level.play(MapImage().ground(323, kBlue).done());
+  level.play(ScreenMap().ground(323, kBlue).done());
   level.run(3);
   ASSERT_FALSE(p.isGrounded);
   const Vec2 v = p.velocity;
@@ -511,7 +477,7 @@ TEST(ScPlayerFallOut, RestartsBeforeAnyDropAndPutsBackAfterOne) {
     SCOPED_TRACE(c.what);
     Level level({kBlueAtOrigin}, {kStarAway});
     scPlayer* p = &level.player();
-    level.play(MapImage().done());
+    level.play(ScreenMap().done());
     p->lastPos = {2, 1, c.lastPosZ};
     p->direction = +1;
     level.run(3);
@@ -596,7 +562,7 @@ TEST(ScPlayerStar, CatchAnimationRunsSixtyOneShowStepsThenHidesCharacterAndStar)
   scPlayer& p = level.player();
   GameObject& self = level.object("player_0");
   GameObject& star = level.object("star_0");
-  level.play(MapImage().done());  // nothing under it: it would fall if it were free
+  level.play(ScreenMap().done());  // nothing under it: it would fall if it were free
   p.direction = +1;
   star.setPosition({0, 0.3f, 0});
   float f = 1;

@@ -9,45 +9,19 @@
 #include "platform/AudioDevice.h"
 #include "platform/Log.h"
 #include "platform/TestScene.h"
+#include "platform/TestWav.h"
 
 namespace hs::test {
 namespace {
 
 constexpr double kDt = 1.0 / 60.0;
 
-void putLE(std::string& out, uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
-// The bytes of a 16-bit mono PCM WAV holding `seconds` of a quiet 440 Hz tone at 44100 Hz, the
-// device's own rate, so its length survives decoding to the frame.
-std::string wavBytes(double seconds) {
-  constexpr int kRate = 44100;
-  const auto frames = static_cast<uint32_t>(std::lround(seconds * kRate));
-  std::string out = "RIFF";
-  putLE(out, 36 + frames * 2, 4);
-  out += "WAVEfmt ";
-  putLE(out, 16, 4);
-  putLE(out, 1, 2);  // PCM
-  putLE(out, 1, 2);  // mono
-  putLE(out, kRate, 4);
-  putLE(out, kRate * 2, 4);
-  putLE(out, 2, 2);
-  putLE(out, 16, 2);
-  out += "data";
-  putLE(out, frames * 2, 4);
-  for (uint32_t i = 0; i < frames; ++i) {
-    const double v = 3000.0 * std::sin(2 * 3.14159265358979 * 440.0 * i / kRate);
-    putLE(out, static_cast<uint16_t>(static_cast<int16_t>(v)), 2);
-  }
-  return out;
-}
 
 // A headless game over two clips: "beep" lasts 0.5 s, "tick" 0.1 s.
 class AudioSourceTest : public ::testing::Test {
  protected:
   AudioSourceTest()
-      : game_({{"sounds/beep.wav", wavBytes(0.5)}, {"sounds/tick.wav", wavBytes(0.1)}}) {}
+      : game_({{"sounds/beep.wav", toneWav(0.5)}, {"sounds/tick.wav", toneWav(0.1)}}) {}
 
   AudioDevice& audio() { return game_.engine().audio(); }
 

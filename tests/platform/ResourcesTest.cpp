@@ -17,6 +17,7 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/TestBehaviours.h"
 #include "platform/TestScene.h"
+#include "platform/TestWav.h"
 
 namespace hs::test {
 namespace {
@@ -43,27 +44,6 @@ std::string png(int w, int h, const std::vector<std::uint8_t>& rgba) {
 
 std::string solidPng(int w, int h) { return png(w, h, std::vector<std::uint8_t>(static_cast<size_t>(w) * h * 4, 200)); }
 
-// 0.1 s of silence: mono, 16-bit, 44100 Hz.
-std::string wav() {
-  const std::uint32_t frames = 4410, dataBytes = frames * 2;
-  std::string s;
-  auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xff); };
-  auto u16 = [&](std::uint16_t v) { s += static_cast<char>(v & 0xff); s += static_cast<char>(v >> 8); };
-  s += "RIFF";
-  u32(36 + dataBytes);
-  s += "WAVEfmt ";
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(44100);
-  u32(44100 * 2);
-  u16(2);
-  u16(16);
-  s += "data";
-  u32(dataBytes);
-  s += std::string(dataBytes, '\0');
-  return s;
-}
 
 std::shared_ptr<Sprite> sprite(TestGame& g, const std::string& path, std::string* error = nullptr) {
   std::string err;
@@ -180,7 +160,7 @@ TEST(Resources, LoadsSoundClipsAndFontsWithAPointSize) {
   std::ifstream fontFile(system, std::ios::binary);
   std::stringstream fontBytes;
   fontBytes << fontFile.rdbuf();
-  TestGame g({{"sounds/hit.wav", wav()}, {"fonts/DejaVuSans.ttf", fontBytes.str()}});
+  TestGame g({{"sounds/hit.wav", silentWav(0.1)}, {"fonts/DejaVuSans.ttf", fontBytes.str()}});
   Resources& r = g.engine().resources();
   std::string err;
   auto clip = std::static_pointer_cast<AudioClip>(r.loadAsset(AssetKind::AudioClip, "sounds/hit.wav", &err));
@@ -200,7 +180,7 @@ TEST(Resources, ResourcePathsNameFilesWithoutExtensions) {
   TestGame g({{"Resources/Levels/level_1/Graphics/background.svg", svg(20, 10)},
               {"Resources/Both/pic.png", solidPng(8, 4)},
               {"Resources/Both/pic.svg", svg(100, 100)},
-              {"Resources/Sounds/hit.wav", wav()},
+              {"Resources/Sounds/hit.wav", silentWav(0.1)},
               {"Resources/Prefabs/thing.json", R"({"objects": [{"name": "Thing", "components": [
                  {"type": "SpriteRenderer", "sprite": "Resources/Both/pic.png"}, {"type": "Probe", "label": "thing"}]}]})"}});
   g.load(R"({"objects": [{"name": "Holder"}]})");

@@ -17,6 +17,7 @@
 #include "platform/Renderer.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/TestScene.h"
+#include "platform/TestWav.h"
 #include "platform/TypeRegistry.h"
 #include "prototype/DrawerController.h"
 #include "prototype/InputScript.h"
@@ -35,28 +36,6 @@ class InputProtoMapProbe : public Behaviour {
 };
 HS_REGISTER(InputProtoMapProbe)
 
-void putLE(std::string& out, uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
-// A 0.2 s 16-bit mono WAV: enough for the device to keep a one-shot.
-std::string wavBytes() {
-  constexpr uint32_t kRate = 44100, kFrames = kRate / 5;
-  std::string out = "RIFF";
-  putLE(out, 36 + kFrames * 2, 4);
-  out += "WAVEfmt ";
-  putLE(out, 16, 4);
-  putLE(out, 1, 2);
-  putLE(out, 1, 2);
-  putLE(out, kRate, 4);
-  putLE(out, kRate * 2, 4);
-  putLE(out, 2, 2);
-  putLE(out, 16, 2);
-  out += "data";
-  putLE(out, kFrames * 2, 4);
-  for (uint32_t i = 0; i < kFrames; ++i) putLE(out, (i % 2) ? 100 : 0, 2);
-  return out;
-}
 
 // Three stickers in a shown drawer, at world (-3, -2.5), (0, -2.5) and (3, -2.5).
 std::string stickerJson(int i) {
@@ -108,7 +87,7 @@ const Vec2 kOnFriend{5, 3};  // over player_1
 struct Level {
   TestGame g;
   explicit Level(const std::string& history = kBuilderHistory)
-      : g({{"sounds/stick.wav", wavBytes()}}) {
+      : g({{"sounds/stick.wav", silentWav(0.2)}}) {
     g.load(protoScene(history));
     g.run(1);
   }

@@ -16,6 +16,7 @@
 #include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/Image.h"
+#include "platform/TestMapImage.h"
 #include "platform/TestScene.h"
 #include "prototype/GameController.h"
 #include "prototype/Player.h"
@@ -36,24 +37,10 @@ const Color kRed = Color::fromBytes(0xCC, 0x33, 0x33);
 /// World y of the character's centre whose bottom sample point lies on screen row `row`.
 float centreForBottomRow(float row) { return (row - kHeight / 2.0f) / 72.0f + 0.5f; }
 
-// A map image of the screen's size; rectangles are in pixels, both corners included.
-class MapImage {
+// A map image of the screen's size.
+class ScreenMap : public MapImage {
  public:
-  MapImage() : image_(Image::create(kWidth, kHeight)) {}
-  MapImage& rect(int x0, int y0, int x1, int y1, Color c) {
-    for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x) image_->setPixel(x, y, c);
-    return *this;
-  }
-  /// Ground across the whole screen with its top row at `top`.
-  MapImage& ground(int top, Color c) { return rect(0, 0, kWidth - 1, top, c); }
-  std::shared_ptr<Image> done() {
-    image_->apply();
-    return image_;
-  }
-
- private:
-  std::shared_ptr<Image> image_;
+  ScreenMap() : MapImage(kWidth, kHeight) {}
 };
 
 // One blue character "player_0" at (x, y) with the level state and the player camera; no
@@ -132,7 +119,7 @@ TEST(PrototypePlayer, FallsFreelyThroughEveryColourButItsOwn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Walker w;
-    w.play(MapImage().ground(200, c.ground).done());
+    w.play(ScreenMap().ground(200, c.ground).done());
     w.run(1);
     // One frame of gravity from rest, with no clamp on the fall speed.
     EXPECT_NEAR(w.p().velocity.y, -kGravity * kDt, 1e-5f);
@@ -160,7 +147,7 @@ TEST(PrototypePlayer, FeetInsideTheGroundAreLiftedUpToThirtyNineRowsInOneFrame) 
     SCOPED_TRACE(c.depth);
     Walker w;
     w.standWithBottomAt(300.5f);
-    w.play(MapImage().ground(300 + c.depth - 1, kBlue).done());
+    w.play(ScreenMap().ground(300 + c.depth - 1, kBlue).done());
     const float before = w.p().position.y;
     w.run(1);
     EXPECT_TRUE(w.p().isGrounded);
@@ -184,7 +171,7 @@ TEST(PrototypePlayer, WalkingClimbsLowStepsAndIsStoppedByHighOnes) {
     SCOPED_TRACE(c.height);
     Walker w;
     w.standWithBottomAt(300);
-    w.play(MapImage().ground(299, kBlue).rect(700, 300, kWidth - 1, 299 + c.height, kBlue).done());
+    w.play(ScreenMap().ground(299, kBlue).rect(700, 300, kWidth - 1, 299 + c.height, kBlue).done());
     w.run(2);
     ASSERT_TRUE(w.p().isGrounded);
     bool everAirborne = false;
@@ -216,7 +203,7 @@ TEST(PrototypePlayer, WalkingOffAnEdgeSnapsDownNineRowsButNotTen) {
     SCOPED_TRACE(c.gap);
     Walker w;
     w.standWithBottomAt(300);
-    w.play(MapImage().ground(300 - c.gap, kBlue).rect(0, 0, 700, 299, kBlue).done());
+    w.play(ScreenMap().ground(300 - c.gap, kBlue).rect(0, 0, 700, 299, kBlue).done());
     w.run(2);
     ASSERT_TRUE(w.p().isGrounded);
     bool everAirborne = false;
@@ -248,7 +235,7 @@ TEST(PrototypePlayer, WallsAndCeilingsStopOnlyInTheCharactersColour) {
     SCOPED_TRACE(c.name);
     Walker w;
     w.standWithBottomAt(300);
-    MapImage m;
+    ScreenMap m;
     m.ground(299, kBlue);
     // Walls 20 pixels off the box's sides; the ceiling 20 rows above its top (row 372).
     if (c.direction == 1) m.rect(696, 300, 716, kHeight - 1, c.obstacle);
@@ -278,7 +265,7 @@ TEST(PrototypePlayer, WallsAndCeilingsStopOnlyInTheCharactersColour) {
 TEST(PrototypePlayer, WalksAtMostMaxSpeedAndStopsDeadWithoutInput) {
   Walker w;
   w.standWithBottomAt(300);
-  w.play(MapImage().ground(299, kBlue).done());
+  w.play(ScreenMap().ground(299, kBlue).done());
   w.run(2);
   for (int i = 0; i < 30; ++i) {
     w.p().direction = -1;
@@ -301,7 +288,7 @@ TEST(PrototypePlayer, WalksAtMostMaxSpeedAndStopsDeadWithoutInput) {
 TEST(PrototypePlayer, JumpsOnlyFromTheGround) {
   Walker w;
   w.standWithBottomAt(300);
-  w.play(MapImage().ground(299, kBlue).done());
+  w.play(ScreenMap().ground(299, kBlue).done());
   w.run(2);
   ASSERT_TRUE(w.p().isGrounded);
   ASSERT_TRUE(w.jumpingFlag());
@@ -323,7 +310,7 @@ TEST(PrototypePlayer, JumpsOnlyFromTheGround) {
 
 TEST(PrototypePlayer, ACharacterThatCaughtItsStarNoLongerMoves) {
   Walker w;
-  w.play(MapImage().done());
+  w.play(ScreenMap().done());
   w.run(3);
   w.p().caughtStar = true;
   const Vec2 at = w.p().position;
