@@ -58,22 +58,22 @@ void UiText::drawUi(GraphicsDevice& g, UiSystem& ui, const UiPlacement& placemen
   rendering_.draw(g, placement, placement.rect, align_, c);
 }
 
-bool UiText::Rendering::update(GraphicsDevice& g, Font& font, const std::string& text,
+bool UiText::Rendering::update(GraphicsDevice& g, Font& withFont, const std::string& shown,
                                int pixelSize) {
-  if (text == text_ && &font == font_ && pixelSize == pixelSize_) return !lines_.empty();
-  text_ = text;
-  font_ = &font;
+  if (shown == text_ && &withFont == font_ && pixelSize == pixelSize_) return !lines_.empty();
+  text_ = shown;
+  font_ = &withFont;
   pixelSize_ = pixelSize;
   lines_.clear();
   size_ = {};
-  lineHeight_ = font.measure(" ", pixelSize).y;
+  lineHeight_ = withFont.measure(" ", pixelSize).y;
   const Color white{1, 1, 1, 1};
   std::size_t start = 0;
   for (;;) {
-    const std::size_t end = text.find('\n', start);
-    std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const std::size_t end = shown.find('\n', start);
+    std::string line = shown.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    auto texture = line.empty() ? nullptr : font.renderText(g, line, white, pixelSize);
+    auto texture = line.empty() ? nullptr : withFont.renderText(g, line, white, pixelSize);
     if (texture) {
       size_.x = std::max(size_.x, static_cast<float>(texture->width()));
       lineHeight_ = std::max(lineHeight_, static_cast<float>(texture->height()));
@@ -87,7 +87,7 @@ bool UiText::Rendering::update(GraphicsDevice& g, Font& font, const std::string&
 }
 
 void UiText::Rendering::draw(GraphicsDevice& g, const UiPlacement& placement, const Rect& box,
-                             TextAlignment a, Color color) const {
+                             TextAlignment a, Color tint) const {
   const int index = static_cast<int>(a);
   const int column = index % 3, row = index / 3;  // 0 left / upper, 1 centre, 2 right / lower
   float top = box.y + box.height;
@@ -103,7 +103,7 @@ void UiText::Rendering::draw(GraphicsDevice& g, const UiPlacement& placement, co
     if (column == 2) x = box.x + box.width - w;
     const float lineTop = top - lineHeight_ * static_cast<float>(i);
     const Rect r{std::round(x), lineTop - h, w, h};
-    UiElement::drawQuad(g, t, placement, r, UiElement::kFullUvs, color);
+    UiElement::drawQuad(g, t, placement, r, UiElement::kFullUvs, tint);
   }
 }
 

@@ -45,13 +45,13 @@ class UiText : public UiElement {
   class Rendering {
    public:
     /// Brings the rendering up to date; false when there is nothing to draw.
-    bool update(GraphicsDevice& g, Font& font, const std::string& text, int pixelSize);
+    bool update(GraphicsDevice& g, Font& withFont, const std::string& shown, int pixelSize);
     /// Size of the whole block in pixels.
     Vec2 size() const { return size_; }
     /// Draws the block aligned inside `box` (a rectangle in the placement's unturned space),
     /// its origin on whole pixels so glyphs stay sharp.
     void draw(GraphicsDevice& g, const UiPlacement& placement, const Rect& box, TextAlignment a,
-              Color color) const;
+              Color tint) const;
 
    private:
     std::string text_;
