@@ -15,6 +15,10 @@
 #include <system_error>
 #include <utility>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 namespace hs {
 
 namespace fs = std::filesystem;
@@ -39,6 +43,18 @@ bool writeAll(int fd, const std::string& data) {
   return true;
 }
 
+// Puts the file's bytes on disk. In the browser (with ASYNCIFY) fsync would copy the whole
+// data folder to IndexedDB and suspend the frame until done, once per write; the copy after
+// the rename below (syncFolderOf) covers it for the price of one, coalesced, in the background.
+bool syncFile(int fd) {
+#if !defined(__EMSCRIPTEN__)
+  return ::fsync(fd) == 0;
+#else
+  (void)fd;
+  return true;
+#endif
+}
+
 // Makes the rename itself durable. Best effort: some file systems refuse to sync a folder,
 // and the file's own contents are already on disk by then.
 void syncFolderOf(const std::string& path) {
@@ -51,7 +67,12 @@ void syncFolderOf(const std::string& path) {
     ::close(fd);
   }
 #else
+  // The browser's files live in memory: the write lasts only once copied to IndexedDB
+  // (the page's pre-js mounts it and sets this hook; without it there is nothing to do).
   (void)path;
+  EM_ASM({
+    if (Module['huestickPersist']) Module['huestickPersist']();
+  });
 #endif
 }
 
@@ -216,7 +237,7 @@ bool Settings::writeFile() {
       if (!ok) failure = "cannot write " + tmp + ": " + errnoText();
       // The data must be on disk before the rename publishes it, or a crash could leave an
       // empty file where the old settings were.
-      if (ok && ::fsync(fd) != 0) {
+      if (ok && !syncFile(fd)) {
         ok = false;
         failure = "cannot sync " + tmp + ": " + errnoText();
       }
