@@ -5,6 +5,7 @@
 
 #include "common/ColorMath.h"
 #include "common/ColourProbe.h"
+#include "common/WalkDrive.h"
 #include "common/Remap.h"
 #include "flow/nextLevel.h"
 #include "level/scGameController.h"
@@ -95,16 +96,7 @@ void scPlayer::start() {
 void scPlayer::update() {
   if (!caughtStar) {
     const float dt = time().deltaTime();
-    // No deceleration: letting go of the direction stops the character dead.
-    if (direction != 0) {
-      acceleration.x = maxAcceleration * static_cast<float>(direction);
-    } else {
-      acceleration.x = 0;
-      velocity.x = 0;
-    }
-    acceleration.y = -gravity;
-    velocity = velocity + Vec2{acceleration.x, -gravity} * dt;
-    velocity.x = clampTo(velocity.x, -maxSpeed, maxSpeed);
+    walkDrive(acceleration, velocity, direction, maxAcceleration, gravity, maxSpeed, dt);
     collisionStep(dt);
     position = position + velocity * dt;
   }

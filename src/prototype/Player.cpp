@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/ColourProbe.h"
+#include "common/WalkDrive.h"
 #include "platform/Clock.h"
 #include "platform/Engine.h"
 #include "platform/SpriteRenderer.h"
@@ -61,16 +62,7 @@ void Player::start() {
 void Player::update() {
   if (!caughtStar) {
     const float dt = time().deltaTime();
-    // No deceleration: with no direction the character stops dead.
-    if (direction != 0) {
-      acceleration.x = maxAcceleration * static_cast<float>(direction);
-    } else {
-      acceleration.x = 0;
-      velocity.x = 0;
-    }
-    acceleration.y = -gravity;
-    velocity = velocity + Vec2{acceleration.x, -gravity} * dt;
-    velocity.x = std::min(std::max(velocity.x, -maxSpeed), maxSpeed);
+    walkDrive(acceleration, velocity, direction, maxAcceleration, gravity, maxSpeed, dt);
     checkCollisions();
     position = position + velocity * dt;
   }
