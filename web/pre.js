@@ -24,3 +24,16 @@ Module['preRun'].push(function () {
     });
   };
 })();
+
+// The page's window onto the game: huestickState() is the state dump as an object (null
+// before the game runs); huestickFirstFrameMs is the time from navigation to the first
+// frame on screen, also logged once.
+window['huestickState'] = function () {
+  if (!Module['calledRun'] || !Module['_huestick_state']) return null;
+  return JSON.parse(UTF8ToString(Module['_huestick_state']()));
+};
+Module['huestickFrameShown'] = function () {
+  var ms = Math.round(performance.now());
+  window['huestickFirstFrameMs'] = ms;
+  console.log('huestick: first frame on screen after ' + ms + ' ms');
+};

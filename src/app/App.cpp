@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/Options.h"
+#include "app/PageBridge.h"
 #include "platform/Engine.h"
 #include "platform/GraphicsDevice.h"
 #include "platform/InputSystem.h"
@@ -101,8 +102,12 @@ int runApp(const std::vector<std::string>& args, const std::string& exePath) {
   // Kept across scene loads, so every scene the run reaches shows the counter.
   if (opt.fps) engine.keptScene().createObject("FPS")->addComponent<fpscounter>();
 
-  for (int64_t n = 0; !engine.quitRequested() && (opt.frames < 0 || n < opt.frames); ++n)
+  PageBridge::attach(&engine);
+  for (int64_t n = 0; !engine.quitRequested() && (opt.frames < 0 || n < opt.frames); ++n) {
     engine.runFrame();
+    PageBridge::frameShown(n);
+  }
+  PageBridge::attach(nullptr);
 
   int status = 0;
   if (!opt.record.empty()) engine.inputSystem().finishRecording();

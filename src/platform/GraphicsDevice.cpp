@@ -91,7 +91,8 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::createWindow(int w, int h,
   device->ownsVideo_ = true;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   device->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                     SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
+                                     SDL_WINDOWPOS_CENTERED, w, h,
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!device->window_) {
     setError(error, std::string("no display: cannot open a window: ") + SDL_GetError());
     return nullptr;

@@ -3,11 +3,14 @@
 #include <fstream>
 #include <map>
 
+#include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/FieldCopy.h"
 #include "platform/FieldJson.h"
 #include "platform/Scene.h"
+#include "platform/Renderer.h"
 #include "platform/Settings.h"
+#include "platform/UiRect.h"
 
 namespace hs {
 
@@ -15,7 +18,19 @@ namespace {
 
 nlohmann::json vec3(Vec3 v) { return nlohmann::json::array({v.x, v.y, v.z}); }
 
-nlohmann::json dumpObject(GameObject& o) {
+// Where the object shows on the screen, in pixels from the bottom-left: a UI rectangle's
+// centre, else its position through the main camera; null with neither.
+nlohmann::json screenPoint(GameObject& o, const Camera* camera) {
+  if (auto* rect = o.getComponent<UiRect>()) {
+    Vec2 c = rect->screenRect().center();
+    return nlohmann::json::array({c.x, c.y});
+  }
+  if (!camera) return nullptr;
+  Vec3 s = camera->worldToScreenPoint(o.position());
+  return nlohmann::json::array({s.x, s.y});
+}
+
+nlohmann::json dumpObject(GameObject& o, const Camera* camera) {
   nlohmann::json j;
   j["path"] = o.path();
   j["name"] = o.name();
@@ -27,6 +42,7 @@ nlohmann::json dumpObject(GameObject& o) {
   j["localPosition"] = vec3(o.localPosition());
   j["rotation"] = o.localEulerAngles().z;
   j["localScale"] = vec3(o.localScale());
+  j["screen"] = screenPoint(o, camera);
   nlohmann::json behaviours = nlohmann::json::object();
   nlohmann::json components = nlohmann::json::object();
   std::map<std::string, int> seen;
@@ -53,6 +69,7 @@ nlohmann::json dumpState(const Engine& engine) {
   j["frame"] = engine.clock().frameCount();  // index of the last frame run, from 0
   j["framesRun"] = engine.clock().frameCount() + 1;
   j["time"] = engine.clock().time();
+  j["screenSize"] = nlohmann::json::array({engine.screenWidth(), engine.screenHeight()});
   nlohmann::json settings = nlohmann::json::object();
   for (auto& [k, v] : engine.settings().all()) settings[k] = v;
   j["settings"] = std::move(settings);
@@ -60,7 +77,8 @@ nlohmann::json dumpState(const Engine& engine) {
   std::vector<GameObject*> all;
   engine.scene().collectObjects(all);
   engine.keptScene().collectObjects(all);
-  for (GameObject* o : all) objects.push_back(dumpObject(*o));
+  const Camera* camera = engine.renderer().mainCamera();
+  for (GameObject* o : all) objects.push_back(dumpObject(*o, camera));
   j["objects"] = std::move(objects);
   return j;
 }

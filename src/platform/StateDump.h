@@ -6,9 +6,11 @@ namespace hs {
 
 class Engine;
 
-/// The engine's state as JSON: "buildIndex", "frame", "settings" (key -> int) and "objects",
-/// each with "path", "name", "tag", "layer", "active", "position", "localPosition",
-/// "rotation" (z degrees), "localScale" and "behaviours" (class name -> declared fields).
+/// The engine's state as JSON: "buildIndex", "frame", "screenSize" (pixels), "settings"
+/// (key -> int) and "objects", each with "path", "name", "tag", "layer", "active",
+/// "position", "localPosition", "rotation" (z degrees), "localScale", "screen" (where it
+/// shows: pixels from the bottom-left, a UI rectangle's centre or the position through the
+/// main camera; null with neither) and "behaviours" (class name -> declared fields).
 /// Objects of the active scene come first, then the objects kept across loads.
 nlohmann::json dumpState(const Engine& engine);
 

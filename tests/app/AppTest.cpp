@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/App.h"
+#include "app/PageBridge.h"
 #include "platform/TestScene.h"
 
 namespace hs::test {
@@ -73,6 +74,20 @@ TEST(App, WithoutADisplayAWindowedRunSaysSoAndNamesHeadless) {
   for (auto& [n, v] : saved) setenv(n.c_str(), v.c_str(), 1);
   EXPECT_NE(status, 0);
   EXPECT_EQ(err, "huestick: no display to open a window on; to run without a window, use --headless\n");
+}
+
+TEST(App, ThePageReadsTheStateOfTheAttachedEngineOnly) {
+  EXPECT_STREQ(huestick_state(), "null");
+  TestGame g;
+  g.load(R"({"objects": [{"name": "Root", "position": [1, 2]}]})");
+  g.run(3);
+  PageBridge::attach(&g.engine());
+  nlohmann::json state = nlohmann::json::parse(huestick_state());
+  PageBridge::attach(nullptr);
+  EXPECT_EQ(state["framesRun"], 3);
+  ASSERT_EQ(state["objects"].size(), 1u);
+  EXPECT_EQ(state["objects"][0]["path"], "Root");
+  EXPECT_STREQ(huestick_state(), "null");
 }
 
 }  // namespace

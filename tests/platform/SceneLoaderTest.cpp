@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "platform/StateDump.h"
 #include "platform/TestBehaviours.h"
 #include "platform/TestScene.h"
@@ -177,6 +179,30 @@ TEST(SceneLoader, DumpListsDeclaredFieldsByName) {
   EXPECT_EQ(zoo["flags"], nlohmann::json({false, false, false}));
   EXPECT_EQ(d["objects"][0]["rotation"], 30.0);
   EXPECT_EQ(d["objects"][0]["layer"], 5);
+}
+
+TEST(SceneLoader, DumpSaysWhereObjectsShowOnTheScreen) {
+  // TestGame's screen is 1280 x 720; at orthographic size 5 a unit is 72 pixels.
+  TestGame g;
+  g.load(R"({"objects": [
+    {"name": "View", "tag": "MainCamera", "position": [2, 1, -10],
+     "components": [{"type": "Camera", "orthographicSize": 5}]},
+    {"name": "Thing", "position": [3, -1]},
+    {"name": "Canvas", "components": [{"type": "UiCanvas"}], "children": [
+      {"name": "Button", "components": [{"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [0, 0],
+        "pivot": [0, 0], "position": [100, 50], "size": [40, 20]}]}]}]})");
+  g.run(1);
+  nlohmann::json d = dumpState(g.engine());
+  EXPECT_EQ(d["screenSize"], nlohmann::json({1280, 720}));
+  std::map<std::string, nlohmann::json> screen;
+  for (const auto& o : d["objects"]) screen[o["path"]] = o["screen"];
+  EXPECT_EQ(screen["Thing"], nlohmann::json({640.0 + 72, 360.0 - 2 * 72}));
+  EXPECT_EQ(screen["Canvas/Button"], nlohmann::json({120.0, 60.0}));
+
+  TestGame noCamera;
+  noCamera.load(R"({"objects": [{"name": "Thing"}]})");
+  noCamera.run(1);
+  EXPECT_EQ(dumpState(noCamera.engine())["objects"][0]["screen"], nullptr);
 }
 
 }  // namespace

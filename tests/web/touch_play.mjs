@@ -1,0 +1,227 @@
+// Plays the browser build by touch in headless Chromium, as a phone would: from the menu
+// into level 1 (a plank dragged from the drawer over the gap, a walk to the star), then
+// level 2 (the plank lifted by one finger while a second finger turns it into a ramp); then
+// a reload, which must still know the completed levels. The game's state comes from the page's huestickState()
+// (the engine's state dump, with screen points). Keeps screenshots in --out.
+//
+//   node tests/web/touch_play.mjs --page build-web --out DIR [--chromium PATH]
+//
+// Exit 0 passed, 1 failed, 77 skipped (no Chromium, no playwright-core or no page built);
+// with HUESTICK_BROWSER_TEST=required a missing piece fails instead of skipping.
+
+import fs from 'node:fs';
+import path from 'node:path';
+import { execFileSync } from 'node:child_process';
+
+import { servePage } from './serve_page.mjs';
+import { TouchScreen } from './touch_screen.mjs';
+
+const SKIPPED = 77;
+const required = process.env.HUESTICK_BROWSER_TEST === 'required';
+
+function option(name, fallback) {
+  const i = process.argv.indexOf(name);
+  return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
+}
+
+function skip(why) {
+  if (required) {
+    console.error(`browser test: FAILED: ${why} (HUESTICK_BROWSER_TEST=required)`);
+    process.exit(1);
+  }
+  console.log(`browser test: SKIPPED: ${why}`);
+  process.exit(SKIPPED);
+}
+
+function findChromium() {
+  const given = option('--chromium', process.env.HUESTICK_CHROMIUM);
+  if (given) return fs.existsSync(given) ? given : null;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+    } catch { /* not on PATH */ }
+  }
+  return null;
+}
+
+const pageDir = path.resolve(option('--page', 'build-web'));
+const outDir = path.resolve(option('--out', 'browser-test-out'));
+const chromiumPath = findChromium();
+if (!chromiumPath) skip('no Chromium on PATH (Debian: apt-get install chromium; or set HUESTICK_CHROMIUM)');
+let chromium;
+try {
+  ({ chromium } = await import('playwright-core'));
+} catch {
+  skip('playwright-core is not installed (run scripts/setup-browser-test)');
+}
+if (!fs.existsSync(path.join(pageDir, 'index.html')))
+  skip(`no browser build in ${pageDir} (run scripts/build-web)`);
+fs.mkdirSync(outDir, { recursive: true });
+
+// A phone on its side: 800 x 400 CSS pixels at two device pixels each.
+const VIEW = { width: 800, height: 400 };
+const DPR = 2;
+
+const server = await servePage(pageDir);
+const browser = await chromium.launch({
+  executablePath: chromiumPath,
+  headless: true,
+  args: ['--no-first-run', '--disable-background-networking', '--disable-component-update',
+         '--disable-sync', '--disable-quic', '--enable-unsafe-swiftshader',
+         '--autoplay-policy=no-user-gesture-required'],
+});
+let failed = false;
+const log = [];
+try {
+  const context = await browser.newContext({
+    viewport: VIEW, deviceScaleFactor: DPR, hasTouch: true, isMobile: true,
+  });
+  const page = await context.newPage();
+  page.on('console', (m) => log.push(`[${m.type()}] ${m.text()}`));
+  page.on('pageerror', (e) => log.push(`[pageerror] ${e.message}`));
+  const screen = new TouchScreen(page);
+
+  // --- first visit: the menu ---
+  const t0 = Date.now();
+  await page.goto(server.url);
+  const firstFrameMs = await screen.waitFor('the first frame', () => window.huestickFirstFrameMs, 90000);
+  console.log(`browser test: first frame ${firstFrameMs} ms after navigation (${Date.now() - t0} ms here)`);
+  let state = await screen.waitForState('the menu', (s) => s.buildIndex === 0 && s.framesRun > 40);
+  expectEqual(state.screenSize, [VIEW.width * DPR, VIEW.height * DPR], 'the game draws at device pixels');
+  await page.screenshot({ path: path.join(outDir, 'menu.png') });
+
+  // --- Play: a first launch starts level 1 ---
+  await screen.tap(screen.at(state, 'mainObjects/mainUI/play'));
+  state = await screen.waitForState('level 1', (s) => s.buildIndex === 1);
+  state = await screen.waitFrames(90);  // the level's start fade
+
+  // Level 1: one tap opens the drawer (a tap counted twice, as a finger and as the mouse
+  // the browser makes up, would shut it again); the plank goes flat over the gap.
+  state = await openDrawer(screen, state);
+  state = await dragSticker(screen, state, { lift: [0, 0.6], turn: 0, via: [[0, -1.0]], drop: [0, -2.2] });
+  state = await walkToTheStar(screen, state, 2);
+  expectEqual(state.settings.lvl0, 1, 'level 1 is stored as completed');
+
+  // Level 2: the ledge needs a ramp. The plank is lifted by finger 0 while finger 1 circles
+  // it by 45 degrees, then laid against the ledge.
+  state = await screen.waitFrames(90);
+  state = await openDrawer(screen, state);
+  state = await dragSticker(screen, state, {
+    lift: [0, 0.5], turn: 45, via: [[0.9, -0.6]], drop: [1.8, -1.718], screenshot: 'level2-ramp-placed.png',
+  });
+  state = await walkToTheStar(screen, state, 3);
+  expectEqual(state.settings.lvl1, 1, 'level 2 is stored as completed');
+
+  // --- a reload reads the stored settings back from IndexedDB ---
+  await page.reload();
+  await screen.waitFor('the first frame after the reload', () => window.huestickFirstFrameMs, 90000);
+  state = await screen.waitForState('the menu after the reload', (s) => s.buildIndex === 0 && s.framesRun > 40);
+  expectEqual(state.settings.lvl0, 1, 'the completed level survives the reload');
+  expectEqual(state.settings.lvl1, 1, 'the second completed level survives the reload');
+  expectEqual(state.settings.currentLevel, 3, 'the furthest level reached survives the reload');
+  await page.screenshot({ path: path.join(outDir, 'menu-after-reload.png') });
+
+  // --- turning the phone: upright asks to turn it back, and the game keeps device pixels ---
+  await page.setViewportSize({ width: VIEW.height, height: VIEW.width });
+  state = await screen.waitForState('the upright screen size',
+    (s) => s.screenSize[0] === VIEW.height * DPR && s.screenSize[1] === VIEW.width * DPR);
+  expectEqual(await page.isVisible('#turn'), true, 'held upright, the page asks to turn the phone');
+  await page.setViewportSize({ width: 640, height: 360 });
+  state = await screen.waitForState('the new landscape size',
+    (s) => s.screenSize[0] === 640 * DPR && s.screenSize[1] === 360 * DPR);
+  expectEqual(await page.isVisible('#turn'), false, 'on its side, the page shows the game');
+  state = await screen.waitFrames(5);
+  await page.screenshot({ path: path.join(outDir, 'menu-640x360.png') });
+  await context.close();
+} catch (e) {
+  failed = true;
+  console.error(`browser test: FAILED: ${e.message}`);
+} finally {
+  await browser.close();
+  server.close();
+}
+fs.writeFileSync(path.join(outDir, 'console.log'), log.join('\n') + '\n');
+if (failed) {
+  console.error(`page console (last lines; all in ${path.join(outDir, 'console.log')}):`);
+  for (const line of log.slice(-20)) console.error(`  ${line}`);
+  process.exit(1);
+}
+console.log(`browser test: passed; screenshots in ${outDir}`);
+
+// --- playing ---
+
+async function openDrawer(screen, state) {
+  await screen.tap(screen.at(state, 'drawerButton'));
+  state = await screen.waitFrames(45);
+  expectEqual(drawerHidden(state), false, 'one tap on the drawer button opens the drawer');
+  return state;
+}
+
+// Lifts the plank out of the drawer with finger 0 to world point `lift`; with `turn`, a
+// second finger circles finger 0 by that many degrees and lifts; then finger 0 goes through
+// `via` to `drop` and lets go. Checks the turn while held and the placement after the drop.
+async function dragSticker(screen, state, { lift, turn, via, drop, screenshot }) {
+  const world = await screen.worldMapping(state, 'player_0', 'star_0');
+  await screen.down(0, screen.at(state, 'drawer/plank'));
+  for (const y of [-1.8, -0.2]) await screen.move(0, world(0, y), 3);
+  await screen.move(0, world(...lift), 3);
+  if (turn) {
+    const pivot = world(...lift);
+    const radius = 120;  // CSS pixels
+    const around = (deg) => ({
+      x: pivot.x + radius * Math.cos(deg * Math.PI / 180),
+      y: pivot.y - radius * Math.sin(deg * Math.PI / 180),  // page y grows downwards
+    });
+    await screen.down(1, around(0));
+    for (let deg = 15; deg <= turn; deg += 15) await screen.move(1, around(deg), 3);
+    await screen.up(1);
+    const held = objectNamed(await screen.state(), 'plank');
+    expectNear(held && normalDegrees(held.rotation), turn, 3, 'the second finger turned the held sticker');
+  }
+  for (const p of via) await screen.move(0, world(...p), 3);
+  await screen.move(0, world(...drop), 3);
+  await screen.up(0);
+  state = await screen.waitFrames(60);
+  const plank = objectNamed(state, 'plank');
+  expectEqual(plank && plank.behaviours.StickerScript.isPlaced, true, 'the sticker is placed');
+  expectNear(plank && normalDegrees(plank.rotation), turn, 3, 'the placed sticker keeps its turn');
+  if (screenshot) await screen.page.screenshot({ path: path.join(outDir, screenshot) });
+  return state;
+}
+
+// Holds the walk-right button until the build index reaches `next` (the star caught, the
+// vignette closed and the next level loaded).
+async function walkToTheStar(screen, state, next) {
+  await screen.down(0, screen.at(state, 'Canvas/walkRight'));
+  state = await screen.waitForState(`build index ${next} after the star`, (s) => s.buildIndex === next, 60000);
+  await screen.up(0);
+  return state;
+}
+
+// --- checks and state reading ---
+
+function expectEqual(got, want, what) {
+  if (JSON.stringify(got) !== JSON.stringify(want))
+    throw new Error(`${what}: expected ${JSON.stringify(want)}, got ${JSON.stringify(got)}`);
+}
+
+function expectNear(got, want, tolerance, what) {
+  if (typeof got !== 'number' || Math.abs(got - want) > tolerance)
+    throw new Error(`${what}: expected ${want} +- ${tolerance}, got ${got}`);
+}
+
+function normalDegrees(d) {
+  return ((d % 360) + 540) % 360 - 180;
+}
+
+function objectNamed(state, name) {
+  return state.objects.find((o) => o.name === name);
+}
+
+function drawerHidden(state) {
+  for (const o of state.objects) {
+    const d = o.behaviours && o.behaviours.scDrawerController;
+    if (d) return d.hidden;
+  }
+  return undefined;
+}
