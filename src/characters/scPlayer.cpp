@@ -95,10 +95,13 @@ void scPlayer::start() {
 
 void scPlayer::update() {
   if (!caughtStar) {
-    const float dt = time().deltaTime();
-    walkDrive(acceleration, velocity, direction, maxAcceleration, gravity, maxSpeed, dt);
-    collisionStep(dt);
-    position = position + velocity * dt;
+    const int steps = walkSteps(time().deltaTime());
+    const float dt = time().deltaTime() / static_cast<float>(steps);
+    for (int i = 0; i < steps; ++i) {
+      walkDrive(acceleration, velocity, direction, maxAcceleration, gravity, maxSpeed, dt);
+      collisionStep(dt);
+      position = position + velocity * dt;
+    }
   }
   // Also while frozen after a catch: the undo moves the character through `position`.
   gameObject().setPosition({position.x, position.y, 0});

@@ -30,4 +30,8 @@ void Clock::beginFrame(double realSeconds) {
   time_ += static_cast<double>(deltaTime_);
 }
 
+void Clock::discountUntil(double realSeconds) {
+  if (!fixedStep() && lastReal_ >= 0 && realSeconds > lastReal_) lastReal_ = realSeconds;
+}
+
 }  // namespace hs

@@ -26,6 +26,9 @@ class Clock {
   void setFixedStep(double dt) { fixedDt_ = dt > 0 ? dt : 0; }
   /// Starts the next frame. `realSeconds` is the wall clock (ignored in fixed-step mode).
   void beginFrame(double realSeconds);
+  /// Wall-clock time up to `realSeconds` is not game time: the next frame's step is measured
+  /// from there. After a scene load, so that a slow load does not become one long step.
+  void discountUntil(double realSeconds);
 
  private:
   double fixedDt_ = 0;

@@ -149,6 +149,8 @@ void Engine::applyPendingLoad() {
   }
   std::string err;
   if (!loadSceneNow(index, &err)) log_.error("scene load failed: " + err);
+  // The load's own time is not played: the next frame steps from here.
+  clock_.discountUntil(wallSeconds());
 }
 
 void Engine::keepAcrossLoads(GameObject* obj) {

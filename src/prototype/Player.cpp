@@ -61,10 +61,13 @@ void Player::start() {
 
 void Player::update() {
   if (!caughtStar) {
-    const float dt = time().deltaTime();
-    walkDrive(acceleration, velocity, direction, maxAcceleration, gravity, maxSpeed, dt);
-    checkCollisions();
-    position = position + velocity * dt;
+    const int steps = walkSteps(time().deltaTime());
+    const float dt = time().deltaTime() / static_cast<float>(steps);
+    for (int i = 0; i < steps; ++i) {
+      walkDrive(acceleration, velocity, direction, maxAcceleration, gravity, maxSpeed, dt);
+      checkCollisions();
+      position = position + velocity * dt;
+    }
   }
   gameObject().setPosition({position.x, position.y, 0});
   anim->setBool("jumping", isGrounded);

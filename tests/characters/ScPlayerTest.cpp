@@ -323,6 +323,25 @@ TEST(ScPlayerGround, SnapsDownOntoGroundWithinTenRowsAndFallsBeyond) {
   }
 }
 
+// The character's bottom starts over row 324; the ground's top row is 318. One frame of
+// `dt` falls onto it: a long frame is walked in short steps and lands like short frames do,
+// where one long step would sink the character 80 rows deep, out of the push-up's reach.
+TEST(ScPlayerGround, ALongFrameLandsOnTheGroundInsteadOfSinkingIn) {
+  for (float dt : {1.0f / 60, 0.1f, 1.0f / 3}) {
+    SCOPED_TRACE("frame of " + std::to_string(dt) + " s");
+    Level level({kBlueAtOrigin}, {kStarAway});
+    scPlayer& p = level.player();
+    level.play(ScreenMap().ground(318, kBlue).done());
+    level.game().engine().clock().setFixedStep(dt);
+    level.run(dt < 0.05f ? 30 : 1);
+    level.game().engine().clock().setFixedStep(kDt);
+    level.run(3);
+    EXPECT_TRUE(p.isGrounded);
+    EXPECT_NEAR(p.position.y, 0.5f + worldYOfRow(319), 2.0f / kPixelsPerUnit)
+        << "rests on the ground's top";
+  }
+}
+
 TEST(ScPlayerGround, StandingStillOnOwnColourStaysGroundedSilently) {
   Level level({kBlueAtOrigin}, {kStarAway});
   scPlayer& p = level.player();

@@ -124,5 +124,29 @@ TEST(FrameOrder, FixedStepClockAndSeededRandom) {
   EXPECT_TRUE(differs);
 }
 
+TEST(FrameOrder, RealTimeStepsAreCappedAndASceneLoadIsNotPlayed) {
+  Clock c;
+  c.beginFrame(10.0);
+  EXPECT_FLOAT_EQ(c.deltaTime(), 1.0f / 60) << "the first frame takes a usual step";
+  c.beginFrame(10.02);
+  EXPECT_NEAR(c.deltaTime(), 0.02f, 1e-6f);
+  c.beginFrame(12.0);
+  EXPECT_NEAR(c.deltaTime(), 1.0f / 3, 1e-6f) << "a long stall counts as a third of a second";
+  // A load from 12.0 to 12.5: the next frame steps from the load's end.
+  c.discountUntil(12.5);
+  c.beginFrame(12.52);
+  EXPECT_NEAR(c.deltaTime(), 0.02f, 1e-6f);
+  c.discountUntil(12.0);  // an earlier time changes nothing
+  c.beginFrame(12.54);
+  EXPECT_NEAR(c.deltaTime(), 0.02f, 1e-6f);
+
+  Clock fixed;
+  fixed.setFixedStep(0.25);
+  fixed.beginFrame(0);
+  fixed.discountUntil(5);
+  fixed.beginFrame(6);
+  EXPECT_FLOAT_EQ(fixed.deltaTime(), 0.25f) << "fixed steps ignore the wall clock";
+}
+
 }  // namespace
 }  // namespace hs::test

@@ -138,6 +138,26 @@ TEST(PrototypePlayer, FallsFreelyThroughEveryColourButItsOwn) {
   }
 }
 
+// A plank (rows 200..229, a third of a unit thick, as the game's planks) under a character
+// falling at 8 units a second: one frame of a third of a second is walked in short steps and
+// lands on it as short frames do, where one long step would carry the character 2.7 units,
+// through the plank.
+TEST(PrototypePlayer, ALongFrameLandsOnAPlankInsteadOfPassingThrough) {
+  for (float dt : {1.0f / 60, 1.0f / 3}) {
+    SCOPED_TRACE("frame of " + std::to_string(dt) + " s");
+    Walker w;
+    w.play(ScreenMap().rect(0, 200, kWidth - 1, 229, kBlue).done());
+    w.standWithBottomAt(300);
+    w.p().velocity = {0, -8};
+    w.game().engine().clock().setFixedStep(dt);
+    w.run(dt < 0.05f ? 20 : 1);
+    w.game().engine().clock().setFixedStep(kDt);
+    w.run(3);
+    EXPECT_TRUE(w.p().isGrounded);
+    EXPECT_EQ(static_cast<int>(w.bottom().y), 230) << "rests on the plank's top";
+  }
+}
+
 TEST(PrototypePlayer, FeetInsideTheGroundAreLiftedUpToThirtyNineRowsInOneFrame) {
   struct Case {
     int depth;  // own-colour rows from the bottom sample point's row upwards

@@ -136,6 +136,7 @@ try {
 } catch (e) {
   failed = true;
   console.error(`browser test: FAILED: ${e.message}`);
+  await keepFailure(e);
 } finally {
   await browser.close();
   server.close();
@@ -147,6 +148,20 @@ if (failed) {
   process.exit(1);
 }
 console.log(`browser test: passed; screenshots in ${outDir}`);
+
+// What the page showed and held when the test failed: failure.png and failure-state.json.
+async function keepFailure() {
+  const page = browser.contexts()[0] && browser.contexts()[0].pages()[0];
+  if (!page) return;
+  try {
+    await page.screenshot({ path: path.join(outDir, 'failure.png') });
+    const state = await page.evaluate(() => (window.huestickState ? window.huestickState() : null));
+    fs.writeFileSync(path.join(outDir, 'failure-state.json'), JSON.stringify(state, null, 1) + '\n');
+    console.error(`kept failure.png and failure-state.json in ${outDir}`);
+  } catch (e) {
+    console.error(`could not keep the failing page: ${e.message}`);
+  }
+}
 
 // --- playing ---
 
@@ -183,6 +198,7 @@ async function dragSticker(screen, state, { lift, turn, via, drop, screenshot })
   await screen.up(0);
   state = await screen.waitFrames(60);
   const plank = objectNamed(state, 'plank');
+  if (plank) console.log(`browser test: plank placed at (${plank.position[0].toFixed(2)}, ${plank.position[1].toFixed(2)}), turned ${plank.rotation.toFixed(1)}`);
   expectEqual(plank && plank.behaviours.StickerScript.isPlaced, true, 'the sticker is placed');
   expectNear(plank && normalDegrees(plank.rotation), turn, 3, 'the placed sticker keeps its turn');
   if (screenshot) await screen.page.screenshot({ path: path.join(outDir, screenshot) });
