@@ -25,9 +25,17 @@ export function resolveInside(root, urlPath) {
   return file === root || file.startsWith(root + path.sep) ? file : null;
 }
 
-export function servePage(dir) {
+/// Serves `dir` on 127.0.0.1 at a free port; `extra` maps URL paths ("/x.html") to texts
+/// served besides the files. Resolves to {url, close}.
+export function servePage(dir, extra = {}) {
   const root = path.resolve(dir);
   const server = http.createServer((req, res) => {
+    const own = extra[(req.url || '/').split('?')[0]];
+    if (own !== undefined) {
+      res.writeHead(200, { 'Content-Type': TYPES[path.extname(req.url)] || 'text/plain', 'Cache-Control': 'no-store' });
+      res.end(own);
+      return;
+    }
     const file = resolveInside(root, req.url || '/');
     fs.stat(file || '', (err, st) => {
       if (!file || err || !st.isFile()) {

@@ -1,8 +1,9 @@
 // Plays the browser build by touch in headless Chromium, as a phone would: from the menu
 // into level 1 (a plank dragged from the drawer over the gap, a walk to the star), then
 // level 2 (the plank lifted by one finger while a second finger turns it into a ramp); then
-// a reload, which must still know the completed levels. The game's state comes from the page's huestickState()
-// (the engine's state dump, with screen points). Keeps screenshots in --out.
+// a reload, which must still know the completed levels, and a turn of the phone. The game's
+// state comes from the page's huestickState() (the engine's state dump, with screen points).
+// Keeps screenshots in --out.
 //
 //   node tests/web/touch_play.mjs --page build-web --out DIR [--chromium PATH]
 //
@@ -11,8 +12,8 @@
 
 import fs from 'node:fs';
 import path from 'node:path';
-import { execFileSync } from 'node:child_process';
 
+import { findChromium, launch, loadPlaywright } from './chromium.mjs';
 import { servePage } from './serve_page.mjs';
 import { TouchScreen } from './touch_screen.mjs';
 
@@ -33,27 +34,12 @@ function skip(why) {
   process.exit(SKIPPED);
 }
 
-function findChromium() {
-  const given = option('--chromium', process.env.HUESTICK_CHROMIUM);
-  if (given) return fs.existsSync(given) ? given : null;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
-    } catch { /* not on PATH */ }
-  }
-  return null;
-}
-
 const pageDir = path.resolve(option('--page', 'build-web'));
 const outDir = path.resolve(option('--out', 'browser-test-out'));
-const chromiumPath = findChromium();
+const chromiumPath = findChromium(option('--chromium', process.env.HUESTICK_CHROMIUM));
 if (!chromiumPath) skip('no Chromium on PATH (Debian: apt-get install chromium; or set HUESTICK_CHROMIUM)');
-let chromium;
-try {
-  ({ chromium } = await import('playwright-core'));
-} catch {
-  skip('playwright-core is not installed (run scripts/setup-browser-test)');
-}
+const chromium = await loadPlaywright();
+if (!chromium) skip('playwright-core is not installed (run scripts/setup-browser-test)');
 if (!fs.existsSync(path.join(pageDir, 'index.html')))
   skip(`no browser build in ${pageDir} (run scripts/build-web)`);
 fs.mkdirSync(outDir, { recursive: true });
@@ -63,13 +49,7 @@ const VIEW = { width: 800, height: 400 };
 const DPR = 2;
 
 const server = await servePage(pageDir);
-const browser = await chromium.launch({
-  executablePath: chromiumPath,
-  headless: true,
-  args: ['--no-first-run', '--disable-background-networking', '--disable-component-update',
-         '--disable-sync', '--disable-quic', '--enable-unsafe-swiftshader',
-         '--autoplay-policy=no-user-gesture-required'],
-});
+const browser = await launch(chromium, chromiumPath);
 let failed = false;
 const log = [];
 try {
