@@ -11,10 +11,13 @@ set(HUESTICK_THUMBNAIL_GAME "" CACHE FILEPATH
     "A game binary that runs on the build machine, for the level thumbnails (empty: this build's)")
 
 set(thumb_levels 60)
-set(thumb_size 640x360)
-# The menu shows a slot at scale 0.15: 640 * 0.15 / 33 = 2.9 units wide, so four columns and
+# A slot is 2.9 units wide: about 210 pixels on a 720-pixel-high screen, 400 on a big phone.
+# 384 x 216 is sharp up to there and keeps the menu's sixty pictures small: 20 MB decoded and
+# about 3 MB in the browser's download once every level has its own (640 x 360 took 55 MB).
+set(thumb_size 384x216)
+# The menu shows a slot at scale 0.15: 384 * 0.15 / 19.8 = 2.9 units wide, so four columns and
 # their gaps fit a 4:3 screen (13.3 units wide).
-set(thumb_ppu 33)
+set(thumb_ppu 19.8)
 # The level's cover fades from black over 41 frames and goes on the 42nd; at 70 the characters
 # stand on their ground and the level number is showing faintly.
 set(thumb_frames 70)
