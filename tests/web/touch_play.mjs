@@ -113,6 +113,22 @@ try {
   state = await screen.waitFrames(5);
   await page.screenshot({ path: path.join(outDir, 'menu-640x360.png') });
   await context.close();
+
+  // --- a desktop browser: the mouse plays too (progress starts fresh in a new profile) ---
+  const desk = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const deskPage = await desk.newPage();
+  deskPage.on('console', (m) => log.push(`[desktop ${m.type()}] ${m.text()}`));
+  const mouse = new TouchScreen(deskPage);
+  await deskPage.goto(server.url);
+  state = await mouse.waitForState('the menu on a desktop', (s) => s.buildIndex === 0 && s.framesRun > 40);
+  expectEqual(state.screenSize, [1280, 720], 'a desktop page draws at its own size');
+  await mouse.click(mouse.at(state, 'mainObjects/mainUI/play'));
+  state = await mouse.waitForState('level 1 by mouse', (s) => s.buildIndex === 1);
+  state = await mouse.waitFrames(90);
+  await mouse.click(mouse.at(state, 'drawerButton'));
+  state = await mouse.waitFrames(45);
+  expectEqual(drawerHidden(state), false, 'one click on the drawer button opens the drawer');
+  await desk.close();
 } catch (e) {
   failed = true;
   console.error(`browser test: FAILED: ${e.message}`);

@@ -1,5 +1,5 @@
 // Fingers on the page through Chrome's DevTools protocol (real touch events, several fingers
-// at once), and the game's state as the page reports it. Screen points in the state are
+// at once), the mouse, and the game's state as the page reports it. Screen points in the state are
 // game pixels from the bottom-left; fingers take CSS pixels from the page's top-left.
 
 export class TouchScreen {
@@ -99,6 +99,16 @@ export class TouchScreen {
     const lifted = new Map([[id, this.fingers.get(id)]]);
     this.fingers.delete(id);
     await this.send('touchEnd', lifted);
+    await this.waitFrames(2);
+  }
+
+  /// A left click with the mouse, held for two frames.
+  async click(point) {
+    const p = await point;
+    await this.page.mouse.move(p.x, p.y);
+    await this.page.mouse.down();
+    await this.waitFrames(2);
+    await this.page.mouse.up();
     await this.waitFrames(2);
   }
 
