@@ -7,8 +7,8 @@
 #include "platform/Engine.h"
 #include "platform/FieldCopy.h"
 #include "platform/FieldJson.h"
-#include "platform/Scene.h"
 #include "platform/Renderer.h"
+#include "platform/Scene.h"
 #include "platform/Settings.h"
 #include "platform/UiRect.h"
 
