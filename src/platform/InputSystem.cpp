@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "platform/AudioDevice.h"
 #include "platform/Behaviour.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -54,6 +55,17 @@ const Input& InputSystem::input() const { return collector_->input(); }
 InputCollector& InputSystem::collector() { return *collector_; }
 void InputSystem::setMultiTouchEnabled(bool on) { collector_->input().multiTouchEnabled = on; }
 
+// A hidden or minimised window (a page in a background tab, a phone switched to another app)
+// is silent until it shows again; what plays keeps going and keeps its place.
+void InputSystem::silenceWhileHidden(const SDL_Event& ev) {
+  bool hide = ev.type == SDL_APP_WILLENTERBACKGROUND, show = ev.type == SDL_APP_DIDENTERFOREGROUND;
+  if (ev.type == SDL_WINDOWEVENT) {
+    hide = ev.window.event == SDL_WINDOWEVENT_HIDDEN || ev.window.event == SDL_WINDOWEVENT_MINIMIZED;
+    show = ev.window.event == SDL_WINDOWEVENT_SHOWN || ev.window.event == SDL_WINDOWEVENT_RESTORED;
+  }
+  if (hide || show) engine_.audio().muteAll(hide);
+}
+
 void InputSystem::pollWindowEvents() {
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {
@@ -65,6 +77,7 @@ void InputSystem::pollWindowEvents() {
       engine_.graphics().toggleFullscreen();
       continue;
     }
+    silenceWhileHidden(ev);
     // A replay alone drives the game, so a stray mouse move cannot change what it replays.
     if (replay_) continue;
     sdl_->handleSdlEvent(ev, *collector_, engine_.screenWidth(), engine_.screenHeight());

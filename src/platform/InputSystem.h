@@ -7,6 +7,8 @@
 #include "platform/Math.h"
 #include "platform/Ref.h"
 
+union SDL_Event;
+
 namespace hs {
 
 class Behaviour;
@@ -38,7 +40,9 @@ class InputSystem {
 
   /// Window mode, once a frame before beginFrame: drains the window system's events. Input
   /// events go to the collector (ignored once a replay is loaded, so the replay alone drives
-  /// the game); closing the window asks the engine to quit; F11 or Alt+Enter toggles full screen.
+  /// the game); closing the window asks the engine to quit; F11 or Alt+Enter toggles full
+  /// screen; a hidden or minimised window (a page in a background tab) silences the sound
+  /// until it shows again.
   void pollWindowEvents();
   /// Phase 4 of the frame: this frame's replay events, the snapshot, pointer events.
   void beginFrame();
@@ -67,6 +71,7 @@ class InputSystem {
   bool isRecording() const;
 
  private:
+  void silenceWhileHidden(const SDL_Event& ev);
   // What one finger went down on. Refs: the object may be destroyed while the finger is down.
   struct Press {
     int fingerId = -1;

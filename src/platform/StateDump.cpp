@@ -3,6 +3,7 @@
 #include <fstream>
 #include <map>
 
+#include "platform/AudioDevice.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/FieldCopy.h"
@@ -70,6 +71,7 @@ nlohmann::json dumpState(const Engine& engine) {
   j["framesRun"] = engine.clock().frameCount() + 1;
   j["time"] = engine.clock().time();
   j["screenSize"] = nlohmann::json::array({engine.screenWidth(), engine.screenHeight()});
+  j["soundMuted"] = engine.audio().muted();
   nlohmann::json settings = nlohmann::json::object();
   for (auto& [k, v] : engine.settings().all()) settings[k] = v;
   j["settings"] = std::move(settings);

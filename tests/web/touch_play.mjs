@@ -101,6 +101,13 @@ try {
   expectEqual(state.settings.currentLevel, 3, 'the furthest level reached survives the reload');
   await page.screenshot({ path: path.join(outDir, 'menu-after-reload.png') });
 
+  // --- switching to another app: the page is hidden, the sound goes quiet until it is back ---
+  expectEqual(state.soundMuted, false, 'the menu plays its sound');
+  await setPageHidden(page, true);
+  state = await screen.waitForState('the sound silenced while hidden', (s) => s.soundMuted === true);
+  await setPageHidden(page, false);
+  state = await screen.waitForState('the sound back when shown', (s) => s.soundMuted === false);
+
   // --- turning the phone: upright asks to turn it back, and the game keeps device pixels ---
   await page.setViewportSize({ width: VIEW.height, height: VIEW.width });
   state = await screen.waitForState('the upright screen size',
@@ -157,6 +164,16 @@ async function keepFailure() {
   } catch (e) {
     console.error(`could not keep the failing page: ${e.message}`);
   }
+}
+
+// The browser's visibility as a switch to another app changes it (headless pages are
+// always visible otherwise).
+async function setPageHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
 }
 
 // --- playing ---
