@@ -47,8 +47,7 @@ export class TouchScreen {
 
   /// The CSS point of a game screen point, through the canvas's place on the page.
   async toPage(state, screenPoint) {
-    if (!this.canvasBox) this.canvasBox = await this.page.locator('#canvas').boundingBox();
-    const b = this.canvasBox;
+    const b = await this.page.locator('#canvas').boundingBox();  // asked each time: the page may have turned
     const [w, h] = state.screenSize;
     return { x: b.x + (screenPoint[0] + 0.5) / w * b.width,
              y: b.y + (h - screenPoint[1] - 0.5) / h * b.height };
