@@ -72,6 +72,7 @@ nlohmann::json dumpState(const Engine& engine) {
   j["time"] = engine.clock().time();
   j["screenSize"] = nlohmann::json::array({engine.screenWidth(), engine.screenHeight()});
   j["soundMuted"] = engine.audio().muted();
+  j["musicPlaying"] = engine.audio().musicPlaying();
   nlohmann::json settings = nlohmann::json::object();
   for (auto& [k, v] : engine.settings().all()) settings[k] = v;
   j["settings"] = std::move(settings);

@@ -7,7 +7,8 @@ namespace hs {
 class Engine;
 
 /// The engine's state as JSON: "buildIndex", "frame", "screenSize" (pixels), "soundMuted"
-/// (all output silenced, as while the window is hidden), "settings"
+/// (all output silenced, as while the window is hidden), "musicPlaying" (the music stream
+/// plays, not paused), "settings"
 /// (key -> int) and "objects", each with "path", "name", "tag", "layer", "active",
 /// "position", "localPosition", "rotation" (z degrees), "localScale", "screen" (where it
 /// shows: pixels from the bottom-left, a UI rectangle's centre or the position through the

@@ -68,12 +68,14 @@ try {
   console.log(`browser test: first frame ${firstFrameMs} ms after navigation (${Date.now() - t0} ms here)`);
   let state = await screen.waitForState('the menu', (s) => s.buildIndex === 0 && s.framesRun > 40);
   expectEqual(state.screenSize, [VIEW.width * DPR, VIEW.height * DPR], 'the game draws at device pixels');
+  expectEqual(state.musicPlaying, true, 'the menu plays its music');
   await page.screenshot({ path: path.join(outDir, 'menu.png') });
 
   // --- Play: a first launch starts level 1 ---
   await screen.tap(screen.at(state, 'mainObjects/mainUI/play'));
   state = await screen.waitForState('level 1', (s) => s.buildIndex === 1);
   state = await screen.waitFrames(90);  // the level's start fade
+  expectEqual(state.musicPlaying, true, 'the music plays on into the level');
 
   // Level 1: one tap opens the drawer (a tap counted twice, as a finger and as the mouse
   // the browser makes up, would shut it again); the plank goes flat over the gap.
