@@ -69,6 +69,7 @@ bool Engine::init(std::string* error) {
   if (!graphics_) return false;
   std::string audioLog;
   audio_ = AudioDevice::create(config_.headless, &audioLog);
+  while (!audioLog.empty() && audioLog.back() == '\n') audioLog.pop_back();  // the log ends lines itself
   if (!audioLog.empty()) log_.info(audioLog);
   std::string dir = config_.dataDir.empty() ? defaultDataFolder() : config_.dataDir;
   std::string why;
