@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/Camera.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/render/Camera.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/GraphicsDevice.h"
-#include "platform/Image.h"
-#include "platform/RenderTarget.h"
-#include "platform/TypeRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/render/GraphicsDevice.h"
+#include "platform/render/Image.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "characters/scPlayer.h"
 #include "characters/scPlayerController.h"
 #include "level/scGameController.h"
-#include "platform/Animator.h"
-#include "platform/TypeRegistry.h"
+#include "platform/render/Animator.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace hs {
 

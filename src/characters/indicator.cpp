@@ -1,7 +1,7 @@
 #include "characters/indicator.h"
 
 #include "platform/Engine.h"
-#include "platform/TypeRegistry.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace hs {
 

@@ -9,11 +9,11 @@
 #include "common/Remap.h"
 #include "flow/nextLevel.h"
 #include "level/scGameController.h"
-#include "platform/CircleCollider.h"
+#include "platform/physics/CircleCollider.h"
 #include "platform/Engine.h"
-#include "platform/Settings.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/TypeRegistry.h"
+#include "platform/storage/Settings.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace hs {
 

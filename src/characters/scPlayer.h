@@ -2,13 +2,13 @@
 #include <array>
 #include <vector>
 
-#include "platform/Animator.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/Behaviour.h"
-#include "platform/BoxCollider.h"
-#include "platform/Camera.h"
-#include "platform/Image.h"
+#include "platform/render/Animator.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Image.h"
 
 namespace hs {
 

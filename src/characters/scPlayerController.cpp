@@ -5,10 +5,10 @@
 #include "characters/indicator.h"
 #include "characters/scPlayer.h"
 #include "level/scGameController.h"
-#include "platform/Animator.h"
+#include "platform/render/Animator.h"
 #include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/TypeRegistry.h"
+#include "platform/input/Input.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace hs {
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/UiImage.h"
-#include "platform/UiText.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
 
 namespace hs {
 

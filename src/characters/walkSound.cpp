@@ -3,9 +3,9 @@
 #include "characters/scPlayer.h"
 #include "characters/scPlayerController.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Settings.h"
-#include "platform/TypeRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/storage/Settings.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace hs {
 

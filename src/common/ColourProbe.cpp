@@ -1,8 +1,8 @@
 #include "common/ColourProbe.h"
 
 #include "common/ColorMath.h"
-#include "platform/Camera.h"
-#include "platform/Image.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Image.h"
 
 namespace hs {
 

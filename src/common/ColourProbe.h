@@ -1,7 +1,7 @@
 #pragma once
 #include <array>
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace hs {
 

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "common/TouchedObject.h"
-#include "platform/Camera.h"
+#include "platform/render/Camera.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Renderer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/render/Renderer.h"
 
 namespace hs {
 

@@ -1,8 +1,8 @@
 #include "common/TouchedObject.h"
 
-#include "platform/Camera.h"
+#include "platform/render/Camera.h"
 #include "platform/Engine.h"
-#include "platform/PhysicsSystem.h"
+#include "platform/physics/PhysicsSystem.h"
 
 namespace hs {
 

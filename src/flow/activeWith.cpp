@@ -1,6 +1,6 @@
 #include "flow/activeWith.h"
 
-#include "platform/TypeRegistry.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace hs {
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/Clock.h"
+#include "platform/core/Clock.h"
 #include "platform/Engine.h"
-#include "platform/GraphicsDevice.h"
-#include "platform/Sprite.h"
-#include "platform/TypeRegistry.h"
+#include "platform/render/GraphicsDevice.h"
+#include "platform/render/Sprite.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace hs {
 

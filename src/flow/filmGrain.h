@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/Behaviour.h"
-#include "platform/Random.h"
-#include "platform/UiRawImage.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/core/Random.h"
+#include "platform/ui/UiRawImage.h"
 
 namespace hs {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/Engine.h"
-#include "platform/Settings.h"
-#include "platform/TypeRegistry.h"
+#include "platform/storage/Settings.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace hs {
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/Behaviour.h"
-#include "platform/UiImage.h"
-#include "platform/UiText.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
 
 namespace hs {
 

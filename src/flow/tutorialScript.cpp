@@ -4,8 +4,8 @@
 
 #include "common/ColorMath.h"
 #include "common/Interpolation.h"
-#include "platform/Clock.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Clock.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace hs {
 

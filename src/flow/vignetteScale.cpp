@@ -8,8 +8,8 @@
 #include "flow/nextLevel.h"
 #include "level/scGameController.h"
 #include "platform/Engine.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/TypeRegistry.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace hs {
 

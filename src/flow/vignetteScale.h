@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/Behaviour.h"
-#include "platform/Camera.h"
-#include "platform/UiImage.h"
-#include "platform/UiRawImage.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRawImage.h"
 
 namespace hs {
 

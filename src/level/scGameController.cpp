@@ -4,8 +4,8 @@
 
 #include "level/scMapUpdate.h"
 #include "platform/Engine.h"
-#include "platform/Settings.h"
-#include "platform/TypeRegistry.h"
+#include "platform/storage/Settings.h"
+#include "platform/scene/TypeRegistry.h"
 #include "stickers/scDrawerController.h"
 
 namespace hs {

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Behaviour.h"
-#include "platform/Image.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/render/Image.h"
 
 namespace hs {
 

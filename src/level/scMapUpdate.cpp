@@ -4,8 +4,8 @@
 
 #include "level/scGameController.h"
 #include "platform/Engine.h"
-#include "platform/GraphicsDevice.h"
-#include "platform/TypeRegistry.h"
+#include "platform/render/GraphicsDevice.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace hs {
 

@@ -1,10 +1,10 @@
 #pragma once
 #include <memory>
 
-#include "platform/Behaviour.h"
-#include "platform/Camera.h"
-#include "platform/Image.h"
-#include "platform/RenderTarget.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Image.h"
+#include "platform/render/RenderTarget.h"
 
 namespace hs {
 

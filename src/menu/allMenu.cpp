@@ -8,8 +8,8 @@
 #include "menu/holderScript.h"
 #include "platform/Engine.h"
 #include "platform/Resources.h"
-#include "platform/Settings.h"
-#include "platform/TypeRegistry.h"
+#include "platform/storage/Settings.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace hs {
 

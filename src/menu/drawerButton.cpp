@@ -1,6 +1,6 @@
 #include "menu/drawerButton.h"
 
-#include "platform/TypeRegistry.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace hs {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include "menu/drawerMenu.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/Behaviour.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/Behaviour.h"
 
 namespace hs {
 

@@ -1,9 +1,9 @@
 #include "menu/drawerMenu.h"
 
 #include "common/Interpolation.h"
-#include "platform/Clock.h"
-#include "platform/Settings.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Clock.h"
+#include "platform/storage/Settings.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace hs {
 

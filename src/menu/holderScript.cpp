@@ -5,7 +5,7 @@
 #include "menu/allMenu.h"
 #include "menu/levelLoader.h"
 #include "platform/Engine.h"
-#include "platform/TypeRegistry.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace hs {
 

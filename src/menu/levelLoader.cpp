@@ -2,8 +2,8 @@
 
 #include "menu/drawerMenu.h"
 #include "platform/Engine.h"
-#include "platform/Settings.h"
-#include "platform/TypeRegistry.h"
+#include "platform/storage/Settings.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace hs {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Behaviour.h"
-#include "platform/UiImage.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/ui/UiImage.h"
 
 namespace hs {
 

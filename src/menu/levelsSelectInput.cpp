@@ -4,11 +4,11 @@
 #include "menu/allMenu.h"
 #include "menu/holderScript.h"
 #include "menu/levelLoader.h"
-#include "platform/Camera.h"
+#include "platform/render/Camera.h"
 #include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Renderer.h"
-#include "platform/TypeRegistry.h"
+#include "platform/input/Input.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace hs {
 

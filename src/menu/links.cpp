@@ -6,7 +6,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Resources.h"
-#include "platform/TypeRegistry.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace hs {
 

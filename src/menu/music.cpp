@@ -1,7 +1,7 @@
 #include "menu/music.h"
 
 #include "platform/Engine.h"
-#include "platform/TypeRegistry.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace hs {
 

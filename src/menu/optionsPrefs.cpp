@@ -1,9 +1,9 @@
 #include "menu/optionsPrefs.h"
 
 #include "platform/Engine.h"
-#include "platform/Settings.h"
-#include "platform/TypeRegistry.h"
-#include "platform/UiImage.h"
+#include "platform/storage/Settings.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/ui/UiImage.h"
 
 namespace hs {
 

@@ -1,9 +1,9 @@
 #pragma once
 #include "menu/drawerMenu.h"
 #include "menu/music.h"
-#include "platform/Behaviour.h"
-#include "platform/Sprite.h"
-#include "platform/UiButton.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/UiButton.h"
 
 namespace hs {
 

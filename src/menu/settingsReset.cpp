@@ -1,7 +1,7 @@
 #include "menu/settingsReset.h"
 
-#include "platform/Settings.h"
-#include "platform/TypeRegistry.h"
+#include "platform/storage/Settings.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace hs {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Behaviour.h"
-#include "platform/UiText.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/ui/UiText.h"
 
 namespace hs {
 

@@ -2,19 +2,19 @@
 
 #include <chrono>
 
-#include "platform/AssetSource.h"
-#include "platform/AudioDevice.h"
-#include "platform/DataFolder.h"
-#include "platform/GraphicsDevice.h"
-#include "platform/Input.h"
-#include "platform/InputSystem.h"
-#include "platform/PhysicsSystem.h"
-#include "platform/Renderer.h"
+#include "platform/scene/AssetSource.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/storage/DataFolder.h"
+#include "platform/render/GraphicsDevice.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/render/Renderer.h"
 #include "platform/Resources.h"
-#include "platform/UiSystem.h"
-#include "platform/Scene.h"
-#include "platform/SceneLoader.h"
-#include "platform/Settings.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/storage/Settings.h"
 
 namespace hs {
 
@@ -230,7 +230,11 @@ void Engine::runFrame() {
   applyPendingLoad();
   startBehaviours();
   physics_->step();
-  if (!config_.headless) input_->pollWindowEvents();
+  if (!config_.headless) {
+    input_->pollWindowEvents();
+    // Hidden is silent until it shows again; what plays keeps going and keeps its place.
+    if (std::optional<bool> hidden = input_->takeHiddenChange()) audio_->muteAll(*hidden);
+  }
   input_->beginFrame();
   updateBehaviours();
   resumeRoutines();

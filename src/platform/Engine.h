@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/BuildList.h"
-#include "platform/Clock.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/scene/BuildList.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
 
 namespace hs {
 
@@ -161,8 +161,8 @@ class Engine {
 
 }  // namespace hs
 
-#include "platform/Behaviour.h"
-#include "platform/GameObject.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/GameObject.h"
 
 namespace hs {
 template <class Fn>

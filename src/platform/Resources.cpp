@@ -11,16 +11,16 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "platform/AudioClip.h"
-#include "platform/AudioDevice.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/Engine.h"
-#include "platform/Font.h"
-#include "platform/GameObject.h"
-#include "platform/GraphicsDevice.h"
-#include "platform/Image.h"
-#include "platform/Scene.h"
-#include "platform/SceneLoader.h"
-#include "platform/Sprite.h"
+#include "platform/render/Font.h"
+#include "platform/scene/GameObject.h"
+#include "platform/render/GraphicsDevice.h"
+#include "platform/render/Image.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/render/Sprite.h"
 
 namespace hs {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/AssetSource.h"
+#include "platform/scene/AssetSource.h"
 
 namespace hs {
 

@@ -3,15 +3,15 @@
 #include <fstream>
 #include <map>
 
-#include "platform/AudioDevice.h"
-#include "platform/Camera.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/render/Camera.h"
 #include "platform/Engine.h"
-#include "platform/FieldCopy.h"
-#include "platform/FieldJson.h"
-#include "platform/Renderer.h"
-#include "platform/Scene.h"
-#include "platform/Settings.h"
-#include "platform/UiRect.h"
+#include "platform/scene/FieldCopy.h"
+#include "platform/scene/FieldJson.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Scene.h"
+#include "platform/storage/Settings.h"
+#include "platform/ui/UiRect.h"
 
 namespace hs {
 

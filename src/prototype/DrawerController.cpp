@@ -1,8 +1,8 @@
 #include "prototype/DrawerController.h"
 
 #include "common/Interpolation.h"
-#include "platform/Clock.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Clock.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace hs {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Behaviour.h"
-#include "platform/Math.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/core/Math.h"
 
 namespace hs {
 

@@ -1,7 +1,7 @@
 #include "prototype/GameController.h"
 
 #include "platform/Engine.h"
-#include "platform/TypeRegistry.h"
+#include "platform/scene/TypeRegistry.h"
 #include "prototype/DrawerController.h"
 #include "prototype/MapUpdate.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/Behaviour.h"
-#include "platform/Image.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/render/Image.h"
 #include "prototype/LevelLoader.h"
 
 namespace hs {

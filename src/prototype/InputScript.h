@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/Behaviour.h"
-#include "platform/Camera.h"
-#include "platform/Input.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/render/Camera.h"
+#include "platform/input/Input.h"
 
 namespace hs {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/Engine.h"
-#include "platform/TypeRegistry.h"
+#include "platform/scene/TypeRegistry.h"
 #include "prototype/LevelInfoFile.h"
 
 namespace hs {

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Behaviour.h"
+#include "platform/scene/Behaviour.h"
 #include "prototype/LevelInfo.h"
 
 namespace hs {

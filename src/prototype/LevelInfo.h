@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Fields.h"
-#include "platform/Math.h"
+#include "platform/scene/Fields.h"
+#include "platform/core/Math.h"
 
 namespace hs {
 

@@ -1,6 +1,6 @@
 #include "prototype/LevelInfoDatabase.h"
 
-#include "platform/TypeRegistry.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace hs {
 

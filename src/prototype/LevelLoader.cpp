@@ -3,15 +3,15 @@
 #include <memory>
 #include <utility>
 
-#include "platform/BoxCollider.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/Engine.h"
-#include "platform/GraphicsDevice.h"
-#include "platform/Image.h"
+#include "platform/render/GraphicsDevice.h"
+#include "platform/render/Image.h"
 #include "platform/Resources.h"
-#include "platform/Scene.h"
-#include "platform/SceneLoader.h"
-#include "platform/Sprite.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
 #include "prototype/DrawerController.h"
 #include "prototype/GameController.h"
 #include "prototype/InputScript.h"

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/Ref.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 #include "prototype/LevelInfo.h"
 
 namespace hs {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/Engine.h"
-#include "platform/GraphicsDevice.h"
-#include "platform/TypeRegistry.h"
+#include "platform/render/GraphicsDevice.h"
+#include "platform/scene/TypeRegistry.h"
 #include "prototype/GameController.h"
 
 namespace hs {

@@ -5,10 +5,10 @@
 
 #include "common/ColourProbe.h"
 #include "common/WalkDrive.h"
-#include "platform/Clock.h"
+#include "platform/core/Clock.h"
 #include "platform/Engine.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/TypeRegistry.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/TypeRegistry.h"
 #include "prototype/GameController.h"
 
 namespace hs {

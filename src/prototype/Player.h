@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Animator.h"
-#include "platform/Behaviour.h"
-#include "platform/BoxCollider.h"
-#include "platform/Camera.h"
+#include "platform/render/Animator.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
 
 namespace hs {
 

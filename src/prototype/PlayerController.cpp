@@ -3,12 +3,12 @@
 #include <string>
 
 #include "common/PointerPick.h"
-#include "platform/Animator.h"
-#include "platform/Camera.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
 #include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Renderer.h"
-#include "platform/TypeRegistry.h"
+#include "platform/input/Input.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/TypeRegistry.h"
 #include "prototype/GameController.h"
 #include "prototype/Player.h"
 

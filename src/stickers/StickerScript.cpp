@@ -1,7 +1,7 @@
 #include "stickers/StickerScript.h"
 
 #include "common/Interpolation.h"
-#include "platform/TypeRegistry.h"
+#include "platform/scene/TypeRegistry.h"
 #include "stickers/scInputScript.h"
 
 namespace hs {

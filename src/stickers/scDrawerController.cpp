@@ -1,9 +1,9 @@
 #include "stickers/scDrawerController.h"
 
 #include "common/Interpolation.h"
-#include "platform/Clock.h"
-#include "platform/TypeRegistry.h"
-#include "platform/UiImage.h"
+#include "platform/core/Clock.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/ui/UiImage.h"
 
 namespace hs {
 

@@ -2,13 +2,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/Behaviour.h"
-#include "platform/Camera.h"
-#include "platform/Input.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/UiButton.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/render/Camera.h"
+#include "platform/input/Input.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/UiButton.h"
 
 namespace hs {
 

@@ -1,7 +1,7 @@
 #include "tools/DemoSpin.h"
 
 #include "platform/Engine.h"
-#include "platform/TypeRegistry.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace hs {
 

@@ -14,15 +14,15 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/AssetSource.h"
-#include "platform/AudioClip.h"
+#include "platform/scene/AssetSource.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/Engine.h"
-#include "platform/FieldCopy.h"
-#include "platform/FieldJson.h"
-#include "platform/GameObject.h"
+#include "platform/scene/FieldCopy.h"
+#include "platform/scene/FieldJson.h"
+#include "platform/scene/GameObject.h"
 #include "platform/Resources.h"
-#include "platform/Scene.h"
-#include "platform/SceneLoader.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneLoader.h"
 #include "stickers/StickerScript.h"
 #include "tools/SceneEntryMap.h"
 #include "tools/SceneFileText.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/FieldJson.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include "platform/scene/FieldJson.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 
 namespace hs {
 

@@ -1,6 +1,6 @@
 #include "tools/StickerSlots.h"
 
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 #include "stickers/StickerScript.h"
 
 namespace hs {

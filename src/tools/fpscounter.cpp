@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "platform/Engine.h"
-#include "platform/TypeRegistry.h"
-#include "platform/UiSystem.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/ui/UiSystem.h"
 
 namespace hs {
 

@@ -1,7 +1,7 @@
 #include "tools/thumbnailsAdd.h"
 
 #include "platform/Engine.h"
-#include "platform/TypeRegistry.h"
+#include "platform/scene/TypeRegistry.h"
 #include "tools/StickerSlots.h"
 
 namespace hs {

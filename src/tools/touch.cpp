@@ -6,11 +6,11 @@
 #include "common/Angles.h"
 #include "common/Interpolation.h"
 #include "common/PointerPick.h"
-#include "platform/Camera.h"
+#include "platform/render/Camera.h"
 #include "platform/Engine.h"
-#include "platform/InputSystem.h"
-#include "platform/Renderer.h"
-#include "platform/TypeRegistry.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace hs {
 

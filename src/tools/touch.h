@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/Input.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/input/Input.h"
 
 namespace hs {
 

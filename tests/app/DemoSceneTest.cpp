@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "app/App.h"
-#include "platform/BuildList.h"
+#include "platform/scene/BuildList.h"
 #include "platform/TestScene.h"
 
 namespace hs::test {

@@ -18,15 +18,15 @@
 #include "characters/scPlayerController.h"
 #include "characters/walkSound.h"
 #include "level/scGameController.h"
-#include "platform/Animator.h"
-#include "platform/AudioSource.h"
-#include "platform/InputCollector.h"
-#include "platform/InputSystem.h"
-#include "platform/Settings.h"
+#include "platform/render/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/input/InputCollector.h"
+#include "platform/input/InputSystem.h"
+#include "platform/storage/Settings.h"
 #include "platform/TestScene.h"
 #include "platform/TestWav.h"
-#include "platform/UiImage.h"
-#include "platform/UiText.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
 
 namespace hs::test {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/BoxCollider.h"
-#include "platform/Camera.h"
-#include "platform/CircleCollider.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/physics/CircleCollider.h"
 #include "platform/TestScene.h"
 
 namespace hs::test {

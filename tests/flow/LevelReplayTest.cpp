@@ -13,11 +13,11 @@
 #include "characters/scPlayer.h"
 #include "common/ColorMath.h"
 #include "level/scGameController.h"
-#include "platform/Camera.h"
+#include "platform/render/Camera.h"
 #include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/Log.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/render/Image.h"
+#include "platform/core/Log.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/TestScene.h"
 
 namespace hs::test {

@@ -4,10 +4,10 @@
 #include "flow/activeWith.h"
 #include "flow/filmGrain.h"
 #include "platform/Engine.h"
-#include "platform/Sprite.h"
+#include "platform/render/Sprite.h"
 #include "platform/TestScene.h"
-#include "platform/Texture.h"
-#include "platform/UiRawImage.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/UiRawImage.h"
 
 namespace hs::test {
 namespace {

@@ -4,7 +4,7 @@
 #include "characters/scPlayerController.h"
 #include "flow/vignetteScale.h"
 #include "level/scGameController.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/TestScene.h"
 
 namespace hs::test {

@@ -7,10 +7,10 @@
 #include "common/ColorMath.h"
 #include "flow/nextLevel.h"
 #include "platform/Engine.h"
-#include "platform/Settings.h"
+#include "platform/storage/Settings.h"
 #include "platform/TestScene.h"
-#include "platform/TypeRegistry.h"
-#include "platform/UiImage.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/ui/UiImage.h"
 
 namespace hs::test {
 

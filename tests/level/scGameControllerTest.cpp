@@ -5,7 +5,7 @@
 #include "level/scGameController.h"
 #include "level/scMapUpdate.h"
 #include "platform/Engine.h"
-#include "platform/Settings.h"
+#include "platform/storage/Settings.h"
 #include "platform/TestScene.h"
 
 namespace hs::test {

@@ -5,10 +5,10 @@
 #include "common/ColorMath.h"
 #include "level/scGameController.h"
 #include "level/scMapUpdate.h"
-#include "platform/Camera.h"
+#include "platform/render/Camera.h"
 #include "platform/Engine.h"
 #include "platform/TestScene.h"
-#include "platform/TypeRegistry.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace hs::test {
 

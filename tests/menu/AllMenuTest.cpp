@@ -10,9 +10,9 @@
 
 #include "common/ColorMath.h"
 #include "menu/LevelPagesFixture.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/UiImage.h"
-#include "platform/UiText.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
 
 namespace hs::test {
 namespace {

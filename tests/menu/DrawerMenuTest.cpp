@@ -7,10 +7,10 @@
 
 #include "menu/drawerButton.h"
 #include "menu/drawerMenu.h"
-#include "platform/AudioDevice.h"
-#include "platform/InputCollector.h"
-#include "platform/InputSystem.h"
-#include "platform/Settings.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/input/InputCollector.h"
+#include "platform/input/InputSystem.h"
+#include "platform/storage/Settings.h"
 #include "platform/TestScene.h"
 #include "tools/soundgen/WavFile.h"
 

@@ -7,7 +7,7 @@
 #include "common/ColorMath.h"
 #include "menu/LevelPagesFixture.h"
 #include "menu/levelsSelectInput.h"
-#include "platform/UiImage.h"
+#include "platform/ui/UiImage.h"
 
 namespace hs::test {
 namespace {

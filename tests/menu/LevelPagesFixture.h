@@ -12,9 +12,9 @@
 #include "menu/holderScript.h"
 #include "menu/levelLoader.h"
 #include "platform/Engine.h"
-#include "platform/InputCollector.h"
-#include "platform/InputSystem.h"
-#include "platform/Settings.h"
+#include "platform/input/InputCollector.h"
+#include "platform/input/InputSystem.h"
+#include "platform/storage/Settings.h"
 #include "platform/TestScene.h"
 
 namespace hs::test {

@@ -14,10 +14,10 @@
 #include "menu/music.h"
 #include "menu/optionsPrefs.h"
 #include "menu/settingsReset.h"
-#include "platform/AudioDevice.h"
-#include "platform/Settings.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/storage/Settings.h"
 #include "platform/TestScene.h"
-#include "platform/UiImage.h"
+#include "platform/ui/UiImage.h"
 #include "tools/soundgen/WavFile.h"
 
 namespace hs::test {

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "platform/Engine.h"
-#include "platform/TypeRegistry.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace hs::test {
 

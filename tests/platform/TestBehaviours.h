@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/GameObject.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/GameObject.h"
 
 namespace hs::test {
 

@@ -2,7 +2,7 @@
 // A map image built in code for character tests: rectangles of colour on a transparent image.
 #include <memory>
 
-#include "platform/Image.h"
+#include "platform/render/Image.h"
 
 namespace hs::test {
 

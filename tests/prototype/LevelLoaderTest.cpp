@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "common/ColorMath.h"
-#include "platform/BoxCollider.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Sprite.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/core/Log.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/TestScene.h"
 #include "prototype/DrawerController.h"
 #include "prototype/GameController.h"

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Camera.h"
+#include "platform/render/Camera.h"
 #include "platform/Engine.h"
-#include "platform/InputCollector.h"
-#include "platform/InputSystem.h"
+#include "platform/input/InputCollector.h"
+#include "platform/input/InputSystem.h"
 #include "platform/TestScene.h"
 #include "prototype/DrawerController.h"
 #include "prototype/GameController.h"

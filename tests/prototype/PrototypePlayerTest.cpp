@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "common/ColorMath.h"
-#include "platform/Animator.h"
-#include "platform/Camera.h"
-#include "platform/Image.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Image.h"
 #include "platform/TestMapImage.h"
 #include "platform/TestScene.h"
 #include "prototype/GameController.h"

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "common/ColorMath.h"
-#include "platform/Camera.h"
+#include "platform/render/Camera.h"
 #include "platform/Engine.h"
 #include "platform/TestScene.h"
-#include "platform/TypeRegistry.h"
+#include "platform/scene/TypeRegistry.h"
 #include "prototype/DrawerController.h"
 #include "prototype/GameController.h"
 #include "prototype/MapUpdate.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/TestScene.h"
-#include "platform/UiImage.h"
+#include "platform/ui/UiImage.h"
 #include "stickers/scDrawerController.h"
 
 namespace hs::test {

@@ -15,9 +15,9 @@
 
 #include "app/App.h"
 #include "platform/Engine.h"
-#include "platform/GraphicsDevice.h"
+#include "platform/render/GraphicsDevice.h"
 #include "platform/TestScene.h"
-#include "platform/TypeRegistry.h"
+#include "platform/scene/TypeRegistry.h"
 #include "tools/fpscounter.h"
 
 namespace hs::test {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/FieldCopy.h"
-#include "platform/FieldJson.h"
+#include "platform/scene/FieldCopy.h"
+#include "platform/scene/FieldJson.h"
 #include "platform/TestScene.h"
 #include "stickers/StickerScript.h"
 #include "tools/StickerSlots.h"

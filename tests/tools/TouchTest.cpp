@@ -6,12 +6,12 @@
 #include <string>
 
 #include "common/Angles.h"
-#include "platform/Camera.h"
+#include "platform/render/Camera.h"
 #include "platform/Engine.h"
-#include "platform/InputCollector.h"
-#include "platform/InputSystem.h"
-#include "platform/Renderer.h"
-#include "platform/Scene.h"
+#include "platform/input/InputCollector.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Scene.h"
 #include "platform/TestScene.h"
 #include "tools/touch.h"
 

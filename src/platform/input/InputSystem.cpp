@@ -1,0 +1,280 @@
+#include "platform/input/InputSystem.h"
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdio>
+
+#include "platform/scene/Behaviour.h"
+#include "platform/render/Camera.h"
+#include "platform/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/render/GraphicsDevice.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputCollector.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/input/Replay.h"
+#include "platform/input/SdlInput.h"
+#include "platform/ui/UiSystem.h"
+
+namespace hs {
+
+namespace {
+
+bool isFullscreenKey(const SDL_KeyboardEvent& key) {
+  if (key.repeat) return false;
+  SDL_Keycode k = key.keysym.sym;
+  bool enter = k == SDLK_RETURN || k == SDLK_KP_ENTER;
+  return k == SDLK_F11 || (enter && (key.keysym.mod & KMOD_ALT) != 0);
+}
+
+// stdio rather than a stream: reading a folder must fail, not give an empty replay.
+bool readWholeFile(const std::string& path, std::string& out) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  char buf[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  bool ok = std::ferror(f) == 0;
+  std::fclose(f);
+  return ok;
+}
+
+}  // namespace
+
+InputSystem::InputSystem(Engine& engine)
+    : engine_(engine),
+      collector_(std::make_unique<InputCollector>()),
+      sdl_(std::make_unique<SdlInput>()) {}
+
+InputSystem::~InputSystem() = default;
+
+const Input& InputSystem::input() const { return collector_->input(); }
+InputCollector& InputSystem::collector() { return *collector_; }
+void InputSystem::setMultiTouchEnabled(bool on) { collector_->input().multiTouchEnabled = on; }
+
+// A hidden or minimised window (a page in a background tab, a phone switched to another app)
+// and its return; the engine decides what that means (it silences the sound meanwhile).
+void InputSystem::noteVisibility(const SDL_Event& ev) {
+  bool hide = ev.type == SDL_APP_WILLENTERBACKGROUND, show = ev.type == SDL_APP_DIDENTERFOREGROUND;
+  if (ev.type == SDL_WINDOWEVENT) {
+    hide = ev.window.event == SDL_WINDOWEVENT_HIDDEN || ev.window.event == SDL_WINDOWEVENT_MINIMIZED;
+    show = ev.window.event == SDL_WINDOWEVENT_SHOWN || ev.window.event == SDL_WINDOWEVENT_RESTORED;
+  }
+  if (hide || show) hiddenChange_ = hide;
+}
+
+std::optional<bool> InputSystem::takeHiddenChange() {
+  std::optional<bool> change = hiddenChange_;
+  hiddenChange_.reset();
+  return change;
+}
+
+void InputSystem::pollWindowEvents() {
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    if (ev.type == SDL_QUIT) {
+      engine_.requestQuit();
+      continue;
+    }
+    if (ev.type == SDL_KEYDOWN && isFullscreenKey(ev.key)) {
+      engine_.graphics().toggleFullscreen();
+      continue;
+    }
+    noteVisibility(ev);
+    // A replay alone drives the game, so a stray mouse move cannot change what it replays.
+    if (replay_) continue;
+    sdl_->handleSdlEvent(ev, *collector_, engine_.screenWidth(), engine_.screenHeight());
+  }
+}
+
+void InputSystem::beginFrame() {
+  if (replay_)
+    replay_->feed(collector_->frame() - replayStart_, *collector_,
+                  [this](Vec2 world, int line) { return replayWorldToScreen(world, line); });
+  collector_->beginFrame();
+  routePointers();
+}
+
+Vec2 InputSystem::replayWorldToScreen(Vec2 world, int line) {
+  if (Camera* cam = engine_.renderer().mainCamera()) {
+    Vec3 s = cam->worldToScreenPoint({world.x, world.y, 0});
+    return {s.x, s.y};
+  }
+  if (!warnedNoCamera_) {
+    warnedNoCamera_ = true;
+    engine_.log().error("replay '" + replayFile_ + "' line " + std::to_string(line) +
+                        ": no main camera to place a world point; its numbers are used as pixels");
+  }
+  return world;
+}
+
+// --- pointer events ---
+
+void InputSystem::routePointers() {
+  // A copy: the calls below may do anything to the scene, but not to this frame's touches.
+  const std::vector<Touch> touches = collector_->input().touches();
+
+  // Fingers gone without an end (a made-up finger making way for a real one, single-touch
+  // mode switched on) count as canceled; so do presses whose object was destroyed.
+  for (std::size_t i = 0; i < presses_.size();) {
+    const Press& p = presses_[i];
+    bool present = false;
+    for (const Touch& t : touches) present = present || t.fingerId == p.fingerId;
+    if (present && (p.ui || p.object)) {
+      ++i;
+      continue;
+    }
+    Press gone = p;
+    presses_.erase(presses_.begin() + static_cast<std::ptrdiff_t>(i));
+    if (!present) fingerUp(gone, gone.position, true);
+  }
+
+  for (const Touch& t : touches) {
+    Press p;
+    switch (t.phase) {
+      case TouchPhase::Began:
+        // A finger that gave its id away within the frame (the mouse's finger 0 making way
+        // for a real finger 0) ends canceled first.
+        if (takePress(t.fingerId, p)) fingerUp(p, p.position, true);
+        fingerDown(t);
+        break;
+      case TouchPhase::Moved:
+      case TouchPhase::Stationary:
+        // Stationary too: the pressed object may move away from a still finger.
+        for (Press& held : presses_)
+          if (held.fingerId == t.fingerId) {
+            fingerHeld(held, t.position);
+            break;
+          }
+        break;
+      case TouchPhase::Ended:
+      case TouchPhase::Canceled:
+        if (takePress(t.fingerId, p)) fingerUp(p, t.position, t.phase == TouchPhase::Canceled);
+        break;
+    }
+  }
+}
+
+void InputSystem::fingerDown(const Touch& t) {
+  Press p;
+  p.fingerId = t.fingerId;
+  p.position = t.position;
+  if (engine_.ui().pointerPressed(t.fingerId, t.position)) {
+    p.ui = true;
+    presses_.push_back(p);
+    return;
+  }
+  GameObject* hit = objectUnder(t.position);
+  if (!hit) return;
+  p.object = hit;
+  presses_.push_back(p);
+  notify(*hit, "onPointerDown", &Behaviour::onPointerDown);
+}
+
+void InputSystem::fingerHeld(Press& p, Vec2 position) {
+  p.position = position;
+  if (p.ui || p.exited || !p.object || isOver(p, position)) return;
+  p.exited = true;
+  notify(*p.object, "onPointerExit", &Behaviour::onPointerExit);
+}
+
+void InputSystem::fingerUp(const Press& p, Vec2 position, bool canceled) {
+  if (p.ui) {
+    // Wherever it lifts, so a held button always sees its finger go.
+    engine_.ui().pointerReleased(p.fingerId, position);
+    return;
+  }
+  GameObject* obj = p.object.get();
+  if (!obj) return;
+  if (!canceled && isOver(p, position))
+    notify(*obj, "onPointerUp", &Behaviour::onPointerUp);
+  else if (!p.exited)
+    notify(*obj, "onPointerExit", &Behaviour::onPointerExit);
+}
+
+bool InputSystem::takePress(int fingerId, Press& out) {
+  for (auto it = presses_.begin(); it != presses_.end(); ++it) {
+    if (it->fingerId != fingerId) continue;
+    out = *it;
+    presses_.erase(it);
+    return true;
+  }
+  return false;
+}
+
+GameObject* InputSystem::objectUnder(Vec2 screen) const {
+  Camera* cam = engine_.renderer().mainCamera();
+  if (!cam) return nullptr;
+  Ray ray = cam->screenPointToRay(screen);
+  return engine_.physics().rayCastFirst({ray.origin.x, ray.origin.y},
+                                        {ray.direction.x, ray.direction.y});
+}
+
+bool InputSystem::isOver(const Press& p, Vec2 screen) const {
+  GameObject* obj = p.object.get();
+  return obj && objectUnder(screen) == obj;
+}
+
+void InputSystem::notify(GameObject& obj, const char* phase, void (Behaviour::*method)()) {
+  // Collected first: a call may add components, destroy the object or load another scene.
+  std::vector<Ref<Behaviour>> targets;
+  for (const auto& c : obj.components())
+    if (c->isBehaviour()) targets.emplace_back(static_cast<Behaviour*>(c.get()));
+  for (const Ref<Behaviour>& r : targets) {
+    Behaviour* b = r.get();
+    if (!b || !b->isActiveAndEnabled()) continue;
+    engine_.guarded(*b, phase, [b, method] { (b->*method)(); });
+  }
+}
+
+// --- replays and recordings ---
+
+bool InputSystem::loadReplay(const std::string& file, std::string* error) {
+  std::string text;
+  if (!readWholeFile(file, text)) {
+    if (error) *error = "cannot read the replay '" + file + "'";
+    return false;
+  }
+  auto player = std::make_unique<ReplayPlayer>();
+  std::string why;
+  if (!player->load(text, &why)) {
+    if (error) *error = "replay '" + file + "' " + why;
+    return false;
+  }
+  replay_ = std::move(player);
+  replayFile_ = file;
+  replayStart_ = collector_->frame();
+  warnedNoCamera_ = false;
+  return true;
+}
+
+bool InputSystem::hasReplay() const { return replay_ != nullptr; }
+
+bool InputSystem::replayFinished() const {
+  return replay_ && replay_->finished(collector_->frame() - replayStart_);
+}
+
+bool InputSystem::startRecording(const std::string& file, std::string* error) {
+  finishRecording();
+  auto recorder = std::make_unique<InputRecorder>();
+  if (!recorder->open(file, error)) return false;
+  recorder_ = std::move(recorder);
+  recordStart_ = collector_->frame();
+  collector_->setObserver([this](std::int64_t frame, const InputEvent& event) {
+    recorder_->record(frame - recordStart_, event);
+  });
+  return true;
+}
+
+void InputSystem::finishRecording() {
+  if (!recorder_) return;
+  collector_->setObserver({});
+  recorder_->close();
+  recorder_.reset();
+}
+
+bool InputSystem::isRecording() const { return recorder_ != nullptr; }
+
+}  // namespace hs

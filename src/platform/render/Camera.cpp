@@ -1,0 +1,76 @@
+#include "platform/render/Camera.h"
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/TypeRegistry.h"
+
+namespace hs {
+
+HS_REGISTER(Camera)
+
+void Camera::describe(Describer& d) {
+  d.field("orthographicSize", orthographicSize);
+  d.field("depth", depth);
+  d.field("cullingMask", cullingMask);
+  d.field("drawingLayers", drawingLayers);
+  d.field("backgroundColor", backgroundColor);
+  d.field("clearToColor", clearToColor);
+}
+
+void Camera::onAttached() { engine().renderer().add(this); }
+void Camera::onDetaching() { engine().renderer().remove(this); }
+
+int Camera::pixelWidth() const { return target_ ? target_->width() : engine().screenWidth(); }
+int Camera::pixelHeight() const { return target_ ? target_->height() : engine().screenHeight(); }
+
+float Camera::aspect() const {
+  int h = pixelHeight();
+  return h > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(h) : 1.0f;
+}
+
+Vec3 Camera::worldToScreenPoint(Vec3 world) const {
+  Vec3 c = gameObject().position();
+  float h = static_cast<float>(pixelHeight());
+  float w = static_cast<float>(pixelWidth());
+  float unitsToPixels = h / (2.0f * orthographicSize);
+  return {(world.x - c.x) * unitsToPixels + w * 0.5f, (world.y - c.y) * unitsToPixels + h * 0.5f,
+          world.z - c.z};
+}
+
+Affine2 Camera::worldToScreenMatrix() const {
+  Vec3 c = gameObject().position();
+  float h = static_cast<float>(pixelHeight());
+  float w = static_cast<float>(pixelWidth());
+  float unitsToPixels = h / (2.0f * orthographicSize);
+  Affine2 m;
+  m.a = m.d = unitsToPixels;
+  m.tx = w * 0.5f - c.x * unitsToPixels;
+  m.ty = h * 0.5f - c.y * unitsToPixels;
+  m.z = -c.z;
+  return m;
+}
+
+Vec3 Camera::screenToWorldPoint(Vec3 screen) const {
+  Vec3 c = gameObject().position();
+  float h = static_cast<float>(pixelHeight());
+  float w = static_cast<float>(pixelWidth());
+  float pixelsToUnits = (2.0f * orthographicSize) / h;
+  return {(screen.x - w * 0.5f) * pixelsToUnits + c.x, (screen.y - h * 0.5f) * pixelsToUnits + c.y,
+          c.z + screen.z};
+}
+
+Ray Camera::screenPointToRay(Vec2 screen) const {
+  Vec3 origin = screenToWorldPoint({screen.x, screen.y, 0});
+  return {origin, {0, 0, 1}};
+}
+
+bool Camera::drawsLayer(const std::string& drawingLayer) const {
+  return drawingLayers.empty() ||
+         std::find(drawingLayers.begin(), drawingLayers.end(), drawingLayer) != drawingLayers.end();
+}
+
+}  // namespace hs

@@ -1,0 +1,63 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/scene/Component.h"
+#include "platform/core/Math.h"
+
+namespace hs {
+
+class RenderTarget;
+
+/// A ray in world space.
+struct Ray {
+  Vec3 origin;
+  Vec3 direction;
+};
+
+/// An orthographic camera looking along +z from its object's world position. It sees
+/// `orthographicSize` world units above and below its centre, and as much as the aspect of
+/// its target allows to the sides. Screen points are pixels with (0, 0) at the bottom-left.
+class Camera : public Component {
+  HS_COMPONENT(Camera)
+ public:
+  float orthographicSize = 5;
+  /// Cameras render in increasing depth.
+  float depth = 0;
+  /// Bit i set: objects on layer number i are drawn.
+  int32_t cullingMask = -1;
+  /// Drawing layers this camera draws; empty: every layer.
+  std::vector<std::string> drawingLayers;
+  Color backgroundColor{0, 0, 0, 1};
+  /// False: draw over what the target holds instead of clearing it first.
+  bool clearToColor = true;
+
+  void describe(Describer& d) override;
+  void onAttached() override;
+  void onDetaching() override;
+
+  /// Off-screen target, or null for the screen. The target must outlive its use here.
+  void setTargetTexture(RenderTarget* target) { target_ = target; }
+  RenderTarget* targetTexture() const { return target_; }
+  /// Size of the target (or the screen) in pixels.
+  int pixelWidth() const;
+  int pixelHeight() const;
+  float aspect() const;
+
+  /// World point -> screen pixels; z is the world distance in front of the camera.
+  Vec3 worldToScreenPoint(Vec3 world) const;
+  /// The same mapping as worldToScreenPoint for x and y, as one matrix (drawing many points).
+  Affine2 worldToScreenMatrix() const;
+  /// Screen pixels (z: distance in front of the camera) -> world point.
+  Vec3 screenToWorldPoint(Vec3 screen) const;
+  /// The ray through a screen point: from the camera's plane, straight along +z.
+  Ray screenPointToRay(Vec2 screen) const;
+  /// Whether the object's layer number is in `cullingMask`.
+  bool seesLayer(int layer) const { return (static_cast<uint32_t>(cullingMask) >> (layer & 31)) & 1u; }
+  bool drawsLayer(const std::string& drawingLayer) const;
+
+ private:
+  RenderTarget* target_ = nullptr;
+};
+
+}  // namespace hs

@@ -1,0 +1,569 @@
+#include "platform/render/GraphicsDevice.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+
+#include "platform/render/RenderTarget.h"
+
+namespace hs {
+
+namespace {
+
+// RGBA bytes in memory order on every platform SDL supports.
+constexpr Uint32 kRgbaFormat = SDL_PIXELFORMAT_RGBA32;
+// Pictures live in the layout the render targets and most displays use, so the software
+// renderer's blitters copy and blend them without converting every pixel.
+constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+
+void setError(std::string* error, const std::string& message) {
+  if (error) *error = message;
+}
+
+SDL_BlendMode toSdl(BlendMode mode) {
+  switch (mode) {
+    case BlendMode::None: return SDL_BLENDMODE_NONE;
+    case BlendMode::Add: return SDL_BLENDMODE_ADD;
+    case BlendMode::Blend: break;
+  }
+  return SDL_BLENDMODE_BLEND;
+}
+
+bool endsWithSvg(const std::string& file) {
+  if (file.size() < 4) return false;
+  std::string ext = file.substr(file.size() - 4);
+  for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return ext == ".svg";
+}
+
+// Whether every pixel of tightly or loosely packed RGBA32 rows has alpha 255.
+bool allOpaque(const std::uint8_t* rgba, int w, int h, int pitch) {
+  for (int y = 0; y < h; ++y) {
+    const std::uint8_t* row = rgba + static_cast<size_t>(y) * pitch;
+    for (int x = 0; x < w; ++x)
+      if (row[x * 4 + 3] != 255) return false;
+  }
+  return true;
+}
+
+void flipRows(const std::uint8_t* src, std::uint8_t* dst, int w, int h) {
+  const size_t row = static_cast<size_t>(w) * 4;
+  for (int y = 0; y < h; ++y)
+    std::memcpy(dst + static_cast<size_t>(h - 1 - y) * row, src + static_cast<size_t>(y) * row, row);
+}
+
+}  // namespace
+
+std::uint8_t colorByte(float c) {
+  long v = std::lround(c * 255.0f);
+  return static_cast<std::uint8_t>(std::clamp(v, 0L, 255L));
+}
+
+std::unique_ptr<GraphicsDevice> GraphicsDevice::createWindow(int w, int h,
+                                                             const std::string& title,
+                                                             std::string* error) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  // No desktop session at all: say so before SDL's drivers print their own complaints.
+  if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")) {
+    setError(error, "no display to open a window on");
+    return nullptr;
+  }
+#endif
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    setError(error, std::string("no display: ") + SDL_GetError());
+    return nullptr;
+  }
+  // Without a display SDL falls back to drivers that show nothing; a window on them would be
+  // a game nobody sees. They count only when asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+      !(asked && std::strcmp(asked, driver) == 0)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    setError(error, "no display to open a window on");
+    return nullptr;
+  }
+  std::unique_ptr<GraphicsDevice> device(new GraphicsDevice());
+  device->ownsVideo_ = true;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  device->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                     SDL_WINDOWPOS_CENTERED, w, h,
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!device->window_) {
+    setError(error, std::string("no display: cannot open a window: ") + SDL_GetError());
+    return nullptr;
+  }
+  device->renderer_ = SDL_CreateRenderer(
+      device->window_, -1,
+      SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+  if (!device->renderer_)
+    device->renderer_ = SDL_CreateRenderer(device->window_, -1,
+                                           SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (!device->renderer_) {
+    setError(error, std::string("cannot create a renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  return finish(std::move(device), error);
+}
+
+std::unique_ptr<GraphicsDevice> GraphicsDevice::createHeadless(int w, int h, std::string* error) {
+  if (w <= 0 || h <= 0) {
+    setError(error, "headless screen size must be positive");
+    return nullptr;
+  }
+  std::unique_ptr<GraphicsDevice> device(new GraphicsDevice());
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // XRGB like a window's surface, so the screen reads back opaque exactly as a window does.
+  device->headlessSurface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+  if (!device->headlessSurface_) {
+    setError(error, std::string("cannot create the headless screen: ") + SDL_GetError());
+    return nullptr;
+  }
+  device->renderer_ = SDL_CreateSoftwareRenderer(device->headlessSurface_);
+  if (!device->renderer_) {
+    setError(error, std::string("cannot create the software renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  return finish(std::move(device), error);
+}
+
+std::unique_ptr<GraphicsDevice> GraphicsDevice::finish(std::unique_ptr<GraphicsDevice> device,
+                                                       std::string* error) {
+  // PNG decoding is loaded on first use by some builds; SVG is built in.
+  if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+    setError(error, std::string("no PNG support: ") + IMG_GetError());
+    return nullptr;
+  }
+  SDL_SetRenderDrawBlendMode(device->renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(device->renderer_, &info) == 0)
+    device->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  return device;
+}
+
+GraphicsDevice::~GraphicsDevice() {
+  cache_.clear();
+  for (auto& weak : made_)
+    if (auto texture = weak.lock()) texture->release();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (headlessSurface_) SDL_FreeSurface(headlessSurface_);
+  if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int GraphicsDevice::width() const {
+  if (headlessSurface_) return headlessSurface_->w;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return w;
+}
+
+int GraphicsDevice::height() const {
+  if (headlessSurface_) return headlessSurface_->h;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return h;
+}
+
+int GraphicsDevice::targetWidth() const {
+  auto target = target_.lock();
+  return target && target->sdl() ? target->width() : width();
+}
+
+int GraphicsDevice::targetHeight() const {
+  auto target = target_.lock();
+  return target && target->sdl() ? target->height() : height();
+}
+
+bool GraphicsDevice::toggleFullscreen() {
+  if (!window_) return false;
+  bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  return SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+}
+
+void GraphicsDevice::setTarget(RenderTarget* target) {
+  std::shared_ptr<Texture> texture = target ? target->texture() : nullptr;
+  target_ = texture;
+  SDL_SetRenderTarget(renderer_, texture ? texture->sdl() : nullptr);
+}
+
+void GraphicsDevice::clear(Color c) {
+  SDL_SetRenderDrawColor(renderer_, colorByte(c.r), colorByte(c.g), colorByte(c.b),
+                         colorByte(c.a));
+  SDL_RenderClear(renderer_);
+}
+
+namespace {
+
+// SDL's software renderer (2.26) interpolates texture coordinates in 32-bit fixed point and
+// overflows once 8 x a triangle's area in square pixels x a texel coordinate passes 2^31: it
+// then reads outside the texture and crashes. Larger textured triangles are cut into four by
+// their midpoints until they are safe (or off the target).
+constexpr float kSafeAreaTimesTexels = 134217728.0f;  // 2^27, half the limit
+constexpr int kMaxSplitDepth = 8;
+
+using Vertex = GraphicsDevice::Vertex;
+
+float triangleArea(const Vertex& a, const Vertex& b, const Vertex& c) {
+  return 0.5f * std::fabs((b.position.x - a.position.x) * (c.position.y - a.position.y) -
+                          (b.position.y - a.position.y) * (c.position.x - a.position.x));
+}
+
+Vertex midpoint(const Vertex& a, const Vertex& b) {
+  return {(a.position + b.position) * 0.5f, (a.uv + b.uv) * 0.5f,
+          Color((a.color.r + b.color.r) * 0.5f, (a.color.g + b.color.g) * 0.5f,
+                (a.color.b + b.color.b) * 0.5f, (a.color.a + b.color.a) * 0.5f)};
+}
+
+void splitInto(const Vertex& a, const Vertex& b, const Vertex& c, float maxArea, float w, float h,
+               int depth, std::vector<Vertex>& out) {
+  float minX = std::min({a.position.x, b.position.x, c.position.x});
+  float maxX = std::max({a.position.x, b.position.x, c.position.x});
+  float minY = std::min({a.position.y, b.position.y, c.position.y});
+  float maxY = std::max({a.position.y, b.position.y, c.position.y});
+  if (maxX < 0 || maxY < 0 || minX > w || minY > h) return;  // draws nothing anyway
+  if (depth >= kMaxSplitDepth || triangleArea(a, b, c) <= maxArea) {
+    out.push_back(a);
+    out.push_back(b);
+    out.push_back(c);
+    return;
+  }
+  Vertex ab = midpoint(a, b), bc = midpoint(b, c), ca = midpoint(c, a);
+  splitInto(a, ab, ca, maxArea, w, h, depth + 1, out);
+  splitInto(ab, b, bc, maxArea, w, h, depth + 1, out);
+  splitInto(ca, bc, c, maxArea, w, h, depth + 1, out);
+  splitInto(ab, bc, ca, maxArea, w, h, depth + 1, out);
+}
+
+}  // namespace
+
+void GraphicsDevice::drawTriangles(const Texture* texture, const Vertex* vertices, int count,
+                                   const int* indices, int indexCount, BlendMode mode) {
+  if (!vertices || count <= 0) return;
+  SDL_Texture* sdlTexture = texture ? texture->sdl() : nullptr;
+  if (texture && !sdlTexture) return;  // its device is gone
+  // An opaque picture drawn at full alpha replaces what is under it either way; copying is
+  // much cheaper than blending on the software renderer.
+  if (mode == BlendMode::Blend && texture && texture->opaque() &&
+      std::all_of(vertices, vertices + count, [](const Vertex& v) { return v.color.a >= 1; }))
+    mode = BlendMode::None;
+  if (software_ && count == 4 && (!indices || indexCount == 6) &&
+      drawUprightQuad(sdlTexture, vertices, count, mode))
+    return;
+  if (software_ && texture) {
+    const float texels = static_cast<float>(std::max(texture->width(), texture->height()));
+    const float maxArea = kSafeAreaTimesTexels / std::max(texels, 1.0f);
+    const int n = indices ? indexCount : count;
+    auto at = [&](int k) -> const Vertex& { return vertices[indices ? indices[k] : k]; };
+    bool big = false;
+    for (int k = 0; k + 2 < n && !big; k += 3) big = triangleArea(at(k), at(k + 1), at(k + 2)) > maxArea;
+    if (big) {
+      splitScratch_.clear();
+      const float w = static_cast<float>(targetWidth()), h = static_cast<float>(targetHeight());
+      for (int k = 0; k + 2 < n; k += 3)
+        splitInto(at(k), at(k + 1), at(k + 2), maxArea, w, h, 0, splitScratch_);
+      if (splitScratch_.empty()) return;
+      std::vector<Vertex> pieces;
+      pieces.swap(splitScratch_);  // the call below reuses the scratch for nothing else
+      drawUnsplit(sdlTexture, pieces.data(), static_cast<int>(pieces.size()), nullptr, 0, mode);
+      pieces.swap(splitScratch_);
+      return;
+    }
+  }
+  drawUnsplit(sdlTexture, vertices, count, indices, indexCount, mode);
+}
+
+namespace {
+// One axis of an upright copy: the picture's pixels [p, p + pw) land on [d, d + dw) of a target
+// [0, size). Keeps only the whole pixels that reach the target, and where they land.
+void clipToTarget(float d, float dw, int p, int pw, float size, float& outD, float& outDw, int& outP,
+                  int& outPw) {
+  outD = d, outDw = dw, outP = p, outPw = pw;
+  const float perPixel = dw / static_cast<float>(pw);
+  if (d >= 0 && d + dw <= size) return;
+  const int first = std::max(0, static_cast<int>(std::floor((0 - d) / perPixel)));
+  const int last = std::min(pw, static_cast<int>(std::ceil((size - d) / perPixel)));
+  outP = p + first;
+  outPw = last - first;
+  outD = d + static_cast<float>(first) * perPixel;
+  outDw = static_cast<float>(outPw) * perPixel;
+}
+}  // namespace
+
+// SDL's software triangle filler costs several times a blit per pixel, and most of what a
+// frame draws (backgrounds, terrain blocks, buttons, overlays) is upright rectangles. Those
+// are drawn as (scaled) blits; anything turned, unevenly tinted or reaching past its
+// texture's edge goes the triangle way.
+bool GraphicsDevice::drawUprightQuad(SDL_Texture* sdlTexture, const Vertex* v, int count,
+                                     BlendMode mode) {
+  constexpr float kEps = 1e-3f;
+  float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
+  for (int i = 1; i < count; ++i) {
+    minX = std::min(minX, v[i].position.x);
+    maxX = std::max(maxX, v[i].position.x);
+    minY = std::min(minY, v[i].position.y);
+    maxY = std::max(maxY, v[i].position.y);
+  }
+  if (maxX - minX < kEps || maxY - minY < kEps) return false;
+  // Texture coordinates at the left/right and bottom/top edges; every corner must agree.
+  float uLeft = 0, uRight = 0, vBottom = 0, vTop = 0;
+  bool seenL = false, seenR = false, seenB = false, seenT = false;
+  auto agree = [](bool& seen, float& slot, float value) {
+    if (seen) return std::fabs(slot - value) < 1e-5f;
+    seen = true;
+    slot = value;
+    return true;
+  };
+  for (int i = 0; i < count; ++i) {
+    const Vertex& c = v[i];
+    const bool left = std::fabs(c.position.x - minX) < kEps, right = std::fabs(c.position.x - maxX) < kEps;
+    const bool bottom = std::fabs(c.position.y - minY) < kEps, top = std::fabs(c.position.y - maxY) < kEps;
+    if (left == right || bottom == top) return false;  // not a corner of an upright box
+    if (!(left ? agree(seenL, uLeft, c.uv.x) : agree(seenR, uRight, c.uv.x))) return false;
+    if (!(bottom ? agree(seenB, vBottom, c.uv.y) : agree(seenT, vTop, c.uv.y))) return false;
+    const Color& k = v[0].color;
+    if (c.color.r != k.r || c.color.g != k.g || c.color.b != k.b || c.color.a != k.a) return false;
+  }
+  if (!(seenL && seenR && seenB && seenT)) return false;
+  const SDL_FRect dst{minX, static_cast<float>(targetHeight()) - maxY, maxX - minX, maxY - minY};
+  const Color& k = v[0].color;
+  if (!sdlTexture) {
+    SDL_SetRenderDrawBlendMode(renderer_, toSdl(mode));
+    SDL_SetRenderDrawColor(renderer_, colorByte(k.r), colorByte(k.g), colorByte(k.b), colorByte(k.a));
+    SDL_RenderFillRectF(renderer_, &dst);
+    return true;
+  }
+  for (float t : {uLeft, uRight, vBottom, vTop})
+    if (t < -1e-5f || t > 1 + 1e-5f) return false;  // edge pixels stretched: the triangle way
+  int tw = 0, th = 0;
+  SDL_QueryTexture(sdlTexture, nullptr, nullptr, &tw, &th);
+  const float u0 = std::min(uLeft, uRight), u1 = std::max(uLeft, uRight);
+  const float v0 = std::min(vBottom, vTop), v1 = std::max(vBottom, vTop);
+  SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround((1 - v1) * th)), 0, 0};
+  src.w = static_cast<int>(std::lround(u1 * tw)) - src.x;
+  src.h = static_cast<int>(std::lround((1 - v0) * th)) - src.y;
+  if (src.w <= 0 || src.h <= 0) return false;
+  int flip = SDL_FLIP_NONE;
+  if (uLeft > uRight) flip |= SDL_FLIP_HORIZONTAL;
+  if (vBottom > vTop) flip |= SDL_FLIP_VERTICAL;
+  SDL_SetTextureBlendMode(sdlTexture, toSdl(mode));
+  SDL_SetTextureColorMod(sdlTexture, colorByte(k.r), colorByte(k.g), colorByte(k.b));
+  SDL_SetTextureAlphaMod(sdlTexture, colorByte(k.a));
+  // The software renderer's turning copy is far slower than its plain one: keep it for flips.
+  if (flip == SDL_FLIP_NONE) {
+    // It also scales the whole picture before clipping: cut it to the whole texels that reach
+    // the target first, keeping the texel-to-pixel mapping exactly as it was.
+    SDL_FRect clipped = dst;
+    SDL_Rect part = src;
+    clipToTarget(dst.x, dst.w, src.x, src.w, static_cast<float>(targetWidth()), clipped.x, clipped.w, part.x, part.w);
+    clipToTarget(dst.y, dst.h, src.y, src.h, static_cast<float>(targetHeight()), clipped.y, clipped.h, part.y, part.h);
+    if (part.w > 0 && part.h > 0) SDL_RenderCopyF(renderer_, sdlTexture, &part, &clipped);
+  } else
+    SDL_RenderCopyExF(renderer_, sdlTexture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  // The triangle way multiplies the texture's own modulation in too: leave it neutral.
+  SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(sdlTexture, 255);
+  return true;
+}
+
+void GraphicsDevice::drawUnsplit(SDL_Texture* sdlTexture, const Vertex* vertices, int count,
+                                 const int* indices, int indexCount, BlendMode mode) {
+  const float h = static_cast<float>(targetHeight());
+  scratchXY_.resize(static_cast<size_t>(count) * 2);
+  scratchUV_.resize(static_cast<size_t>(count) * 2);
+  scratchColors_.resize(static_cast<size_t>(count) * 4);
+  // SDL counts y downwards from the top edge, for positions and texture rows alike.
+  for (int i = 0; i < count; ++i) {
+    const Vertex& v = vertices[i];
+    scratchXY_[i * 2] = v.position.x;
+    scratchXY_[i * 2 + 1] = h - v.position.y;
+    scratchUV_[i * 2] = v.uv.x;
+    scratchUV_[i * 2 + 1] = 1.0f - v.uv.y;
+    scratchColors_[i * 4] = colorByte(v.color.r);
+    scratchColors_[i * 4 + 1] = colorByte(v.color.g);
+    scratchColors_[i * 4 + 2] = colorByte(v.color.b);
+    scratchColors_[i * 4 + 3] = colorByte(v.color.a);
+  }
+  // SDL reads the blend mode off the texture (or the draw state) when it queues the draw.
+  if (sdlTexture) SDL_SetTextureBlendMode(sdlTexture, toSdl(mode));
+  else SDL_SetRenderDrawBlendMode(renderer_, toSdl(mode));
+  SDL_RenderGeometryRaw(renderer_, sdlTexture, scratchXY_.data(), 2 * sizeof(float),
+                        reinterpret_cast<const SDL_Color*>(scratchColors_.data()),
+                        sizeof(SDL_Color), sdlTexture ? scratchUV_.data() : nullptr,
+                        2 * sizeof(float), count, indices, indices ? indexCount : 0,
+                        indices ? static_cast<int>(sizeof(int)) : 0);
+}
+
+bool GraphicsDevice::readPixels(PixelRect rect, std::uint8_t* rgbaOut) {
+  return readPixels(rect, rgbaOut, rect.w * 4);
+}
+
+bool GraphicsDevice::readPixels(PixelRect rect, std::uint8_t* rgbaOut, int outPitch) {
+  const int tw = targetWidth(), th = targetHeight();
+  if (!rgbaOut || rect.w <= 0 || rect.h <= 0 || rect.x < 0 || rect.y < 0 ||
+      rect.x + rect.w > tw || rect.y + rect.h > th || outPitch < rect.w * 4)
+    return false;
+  SDL_Rect sdlRect{rect.x, th - rect.y - rect.h, rect.w, rect.h};
+  // SDL reads top-down; the scratch buffer is kept, since full-screen reads repeat.
+  readScratch_.resize(static_cast<size_t>(rect.w) * rect.h * 4);
+  if (SDL_RenderReadPixels(renderer_, &sdlRect, kRgbaFormat, readScratch_.data(), rect.w * 4) != 0)
+    return false;
+  const size_t row = static_cast<size_t>(rect.w) * 4;
+  for (int y = 0; y < rect.h; ++y)
+    std::memcpy(rgbaOut + static_cast<size_t>(y) * outPitch,
+                readScratch_.data() + static_cast<size_t>(rect.h - 1 - y) * row, row);
+  return true;
+}
+
+void GraphicsDevice::present(bool keepForScreenshot) {
+  if (!target_.expired()) setTarget(nullptr);
+  if (keepForScreenshot) {
+    // The back buffer is undefined after presenting, so read it now.
+    keptW_ = width();
+    keptH_ = height();
+    kept_.resize(static_cast<size_t>(keptW_) * keptH_ * 4);
+    if (!readPixels({0, 0, keptW_, keptH_}, kept_.data())) {
+      kept_.clear();
+      keptW_ = keptH_ = 0;
+    }
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+bool GraphicsDevice::saveScreenshot(const std::string& pngPath, std::string* error) {
+  if (kept_.empty()) {
+    setError(error, "no frame to save for '" + pngPath + "': none was presented with present(true)");
+    return false;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, keptW_, keptH_, 32, kRgbaFormat);
+  if (!surface) {
+    setError(error, std::string("cannot save screenshot: ") + SDL_GetError());
+    return false;
+  }
+  SDL_LockSurface(surface);
+  for (int y = 0; y < keptH_; ++y)
+    std::memcpy(static_cast<std::uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch,
+                kept_.data() + static_cast<size_t>(keptH_ - 1 - y) * keptW_ * 4,
+                static_cast<size_t>(keptW_) * 4);
+  SDL_UnlockSurface(surface);
+  bool ok = IMG_SavePNG(surface, pngPath.c_str()) == 0;
+  if (!ok) setError(error, "cannot write screenshot '" + pngPath + "': " + IMG_GetError());
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+std::shared_ptr<Texture> GraphicsDevice::loadTexture(const std::string& file, float svgScale,
+                                                     std::string* error) {
+  const bool svg = endsWithSvg(file);
+  if (svg && !(svgScale > 0)) {
+    setError(error, "cannot load texture '" + file + "': SVG scale must be positive");
+    return nullptr;
+  }
+  const auto key = std::make_pair(file, svg ? svgScale : 1.0f);
+  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+
+  std::string why;
+  SDL_Surface* surface = decodePicture(file, svg, svgScale, &why);
+  if (!surface) {
+    setError(error, "cannot load texture '" + file + "': " + why);
+    return nullptr;
+  }
+  auto texture = createTextureFromSurface(surface, &why);
+  SDL_FreeSurface(surface);
+  if (!texture) {
+    setError(error, "cannot load texture '" + file + "': " + why);
+    return nullptr;
+  }
+  texture->setPath(file);
+  cache_[key] = texture;
+  return texture;
+}
+
+SDL_Surface* GraphicsDevice::decodePicture(const std::string& file, bool svg, float svgScale,
+                                           std::string* why) {
+  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+  if (!rw) {
+    *why = SDL_GetError();
+    return nullptr;
+  }
+  SDL_Surface* surface = nullptr;
+  if (svg) {
+    // The natural size is only known after parsing, so rasterise once to learn it.
+    SDL_Surface* natural = IMG_LoadSVG_RW(rw);
+    if (natural && svgScale != 1.0f) {
+      int w = std::max(1, static_cast<int>(std::lround(natural->w * svgScale)));
+      int h = std::max(1, static_cast<int>(std::lround(natural->h * svgScale)));
+      SDL_FreeSurface(natural);
+      SDL_RWseek(rw, 0, RW_SEEK_SET);
+      surface = IMG_LoadSizedSVG_RW(rw, w, h);
+    } else {
+      surface = natural;
+    }
+  } else {
+    IMG_Init(IMG_INIT_PNG);
+    surface = IMG_Load_RW(rw, 0);
+  }
+  SDL_RWclose(rw);
+  if (!surface) *why = IMG_GetError();
+  return surface;
+}
+
+std::shared_ptr<Texture> GraphicsDevice::createTexture(int w, int h, const std::uint8_t* rgba) {
+  if (w <= 0 || h <= 0 || !rgba) return nullptr;
+  SDL_Texture* sdlTexture = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!sdlTexture) return nullptr;
+  std::vector<std::uint8_t> topDown(static_cast<size_t>(w) * h * 4);
+  flipRows(rgba, topDown.data(), w, h);
+  std::vector<std::uint8_t> native(topDown.size());
+  SDL_ConvertPixels(w, h, kRgbaFormat, topDown.data(), w * 4, kTextureFormat, native.data(), w * 4);
+  SDL_UpdateTexture(sdlTexture, nullptr, native.data(), w * 4);
+  auto texture = adoptTexture(sdlTexture);
+  if (texture) texture->opaque_ = allOpaque(rgba, w, h, w * 4);
+  return texture;
+}
+
+std::shared_ptr<Texture> GraphicsDevice::createTextureFromSurface(SDL_Surface* surface,
+                                                                  std::string* error) {
+  // Converting first keeps straight alpha and avoids palette or colour-key surprises.
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, kTextureFormat, 0);
+  if (!rgba) {
+    setError(error, SDL_GetError());
+    return nullptr;
+  }
+  SDL_Texture* sdlTexture = SDL_CreateTextureFromSurface(renderer_, rgba);
+  bool opaque = false;
+  if (sdlTexture && SDL_LockSurface(rgba) == 0) {
+    opaque = allOpaque(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch);
+    SDL_UnlockSurface(rgba);
+  }
+  SDL_FreeSurface(rgba);
+  if (!sdlTexture) {
+    setError(error, SDL_GetError());
+    return nullptr;
+  }
+  auto texture = adoptTexture(sdlTexture);
+  if (texture) texture->opaque_ = opaque;
+  return texture;
+}
+
+std::shared_ptr<Texture> GraphicsDevice::adoptTexture(SDL_Texture* sdlTexture) {
+  if (!sdlTexture) return nullptr;
+  int w = 0, h = 0;
+  SDL_QueryTexture(sdlTexture, nullptr, nullptr, &w, &h);
+  SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(sdlTexture, SDL_ScaleModeLinear);
+  std::shared_ptr<Texture> texture(new Texture(sdlTexture, w, h));
+  // Drop dead entries now and then so the registry stays as small as the live set.
+  if (made_.size() >= 64 && made_.size() == made_.capacity())
+    made_.erase(std::remove_if(made_.begin(), made_.end(),
+                               [](const std::weak_ptr<Texture>& t) { return t.expired(); }),
+                made_.end());
+  made_.push_back(texture);
+  return texture;
+}
+
+}  // namespace hs

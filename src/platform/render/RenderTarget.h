@@ -1,0 +1,35 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/render/Texture.h"
+
+namespace hs {
+
+class GraphicsDevice;
+
+/// An off-screen picture to draw into (GraphicsDevice::setTarget) and then read back or
+/// draw as a texture. Colour is 8 bits per channel with alpha; the renderer has no depth
+/// buffer, so depthBits is only kept for callers that ask for it.
+class RenderTarget {
+ public:
+  /// A w x h target (both > 0) on `device`, cleared to transparent black. Null with
+  /// `error` set if the renderer cannot make one.
+  static std::unique_ptr<RenderTarget> create(GraphicsDevice& device, int w, int h,
+                                              int depthBits, std::string* error);
+
+  int width() const { return texture_->width(); }
+  int height() const { return texture_->height(); }
+  int depthBits() const { return depthBits_; }
+  /// The colour as a texture, for drawing the target elsewhere (uv 0, 0 = its bottom-left).
+  const std::shared_ptr<Texture>& texture() const { return texture_; }
+
+ private:
+  RenderTarget(std::shared_ptr<Texture> texture, int depthBits)
+      : texture_(std::move(texture)), depthBits_(depthBits) {}
+
+  std::shared_ptr<Texture> texture_;
+  int depthBits_ = 0;
+};
+
+}  // namespace hs

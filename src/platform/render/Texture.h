@@ -1,0 +1,44 @@
+#pragma once
+#include "platform/scene/Asset.h"
+
+struct SDL_Texture;
+
+namespace hs {
+
+/// A rectangle of whole pixels with (x, y) at its bottom-left pixel, counted from the
+/// bottom-left pixel of the screen, render target, texture or image it lies in.
+struct PixelRect {
+  int x = 0, y = 0, w = 0, h = 0;
+  constexpr bool operator==(const PixelRect&) const = default;
+};
+
+/// A picture on the renderer, made by GraphicsDevice (loaded, generated, rendered text or a
+/// render target's colour). It stays a valid object after its device is gone, but then
+/// holds no SDL texture any more and draws nothing.
+class Texture : public Asset {
+ public:
+  ~Texture() override;
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  /// Size in texture pixels (at least 1 for a live texture).
+  int width() const { return width_; }
+  int height() const { return height_; }
+  /// The renderer's texture; null once the device that made it was destroyed.
+  SDL_Texture* sdl() const { return texture_; }
+  /// Every pixel is fully opaque (known for loaded and generated pictures; false otherwise).
+  bool opaque() const { return opaque_; }
+
+ private:
+  friend class GraphicsDevice;
+  Texture(SDL_Texture* texture, int width, int height)
+      : texture_(texture), width_(width), height_(height) {}
+  // Called by the device as it shuts down: SDL textures must die before their renderer.
+  void release();
+
+  SDL_Texture* texture_ = nullptr;
+  int width_ = 0, height_ = 0;
+  bool opaque_ = false;
+};
+
+}  // namespace hs

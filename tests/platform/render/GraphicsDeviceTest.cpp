@@ -1,0 +1,447 @@
+#include "platform/render/GraphicsDevice.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+#include "platform/render/Font.h"
+#include "platform/render/Image.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/Sprite.h"
+
+namespace hs {
+namespace {
+
+using Rgba = std::array<int, 4>;
+
+Rgba bytesOf(Color c) { return {colorByte(c.r), colorByte(c.g), colorByte(c.b), colorByte(c.a)}; }
+
+// Reads the whole current target, rows bottom-up.
+struct Pixels {
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> data;
+  Rgba at(int x, int y) const {
+    const std::uint8_t* p = &data[(static_cast<size_t>(y) * w + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+  }
+};
+
+Pixels readAll(GraphicsDevice& device) {
+  Pixels px{device.targetWidth(), device.targetHeight(), {}};
+  px.data.resize(static_cast<size_t>(px.w) * px.h * 4);
+  EXPECT_TRUE(device.readPixels({0, 0, px.w, px.h}, px.data.data()));
+  return px;
+}
+
+// Draws `rect` as two triangles with the given UVs (bottom-left, bottom-right, top-right,
+// top-left), as a sprite drawer would.
+void drawQuad(GraphicsDevice& device, const Texture* texture, PixelRect rect, Color tint,
+              BlendMode mode, const Vec2* uvs = nullptr) {
+  static const Vec2 kFull[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  if (!uvs) uvs = kFull;
+  const float x0 = static_cast<float>(rect.x), y0 = static_cast<float>(rect.y);
+  const float x1 = x0 + rect.w, y1 = y0 + rect.h;
+  GraphicsDevice::Vertex v[4] = {{{x0, y0}, uvs[0], tint}, {{x1, y0}, uvs[1], tint},
+                                 {{x1, y1}, uvs[2], tint}, {{x0, y1}, uvs[3], tint}};
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  device.drawTriangles(texture, v, 4, indices, 6, mode);
+}
+
+// Scene colours are written as bytes; every one must come back as the same byte.
+TEST(ColorByteTest, RoundTripsEveryByteAndClamps) {
+  for (int b = 0; b < 256; ++b) EXPECT_EQ(colorByte(Color::fromBytes(b, 0, 0).r), b);
+  EXPECT_EQ(colorByte(0.5f), 128);
+  EXPECT_EQ(colorByte(-0.3f), 0);
+  EXPECT_EQ(colorByte(1.7f), 255);
+}
+
+class GraphicsDeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
+    std::string error;
+    device = GraphicsDevice::createHeadless(64, 48, &error);
+    ASSERT_TRUE(device) << error;
+    const std::vector<std::uint8_t> white(4 * 4 * 4, 255);
+    whiteTexture = device->createTexture(4, 4, white.data());
+    ASSERT_TRUE(whiteTexture);
+  }
+
+  std::unique_ptr<RenderTarget> makeTarget(int w, int h) {
+    std::string error;
+    auto target = RenderTarget::create(*device, w, h, 24, &error);
+    EXPECT_TRUE(target) << error;
+    return target;
+  }
+
+  std::unique_ptr<GraphicsDevice> device;
+  std::shared_ptr<Texture> whiteTexture;
+};
+
+// The map capture path end to end: a terrain colour drawn into a render target must read
+// back, through an Image, as the very colour the scene data named.
+TEST_F(GraphicsDeviceTest, TintedQuadReadsBackExactColourInsideAndClearColourOutside) {
+  struct Case {
+    Color tint;
+    Color clear;
+    bool textured;
+  };
+  const Case cases[] = {
+      {Color::fromBytes(200, 30, 90), Color::fromBytes(10, 20, 30), true},
+      {Color::fromBytes(1, 254, 128), Color::fromBytes(0, 0, 0, 0), true},
+      {Color(0.5f, 0.25f, 1.0f), Color::fromBytes(255, 255, 255, 17), true},
+      {Color::fromBytes(77, 144, 233), Color::fromBytes(10, 20, 30), false},
+  };
+  auto target = makeTarget(32, 32);
+  ASSERT_TRUE(target);
+  EXPECT_EQ(target->depthBits(), 24);
+  auto image = Image::create(32, 32);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "tint " << c.tint.r << "," << c.tint.g << ","
+                                    << c.tint.b << " textured " << c.textured);
+    device->setTarget(target.get());
+    device->clear(c.clear);
+    drawQuad(*device, c.textured ? whiteTexture.get() : nullptr, {8, 8, 16, 16}, c.tint,
+             BlendMode::Blend);
+    Pixels px = readAll(*device);
+    for (auto [x, y] : {std::pair{8, 8}, {23, 23}, {8, 23}, {16, 12}})
+      EXPECT_EQ(px.at(x, y), bytesOf(c.tint)) << x << "," << y;
+    for (auto [x, y] : {std::pair{7, 8}, {24, 23}, {8, 7}, {23, 24}, {0, 0}, {31, 31}})
+      EXPECT_EQ(px.at(x, y), bytesOf(c.clear)) << x << "," << y;
+
+    ASSERT_TRUE(image->readPixels(*device, {0, 0, 32, 32}, 0, 0));
+    image->apply();
+    const Color expectedTint = Color::fromBytes(colorByte(c.tint.r), colorByte(c.tint.g),
+                                                colorByte(c.tint.b), colorByte(c.tint.a));
+    EXPECT_EQ(image->getPixel(12, 12), expectedTint);
+    EXPECT_EQ(image->getPixel(2, 30), Color::fromBytes(colorByte(c.clear.r), colorByte(c.clear.g),
+                                                       colorByte(c.clear.b), colorByte(c.clear.a)));
+  }
+}
+
+// Upright quads are copied rather than filled on the software renderer. Every texel must
+// land where it belongs (8 pixels a texel here), also when the quad reaches off the target
+// (the copy is cut to what shows first) and when mirrored; opaque texels replace, translucent
+// ones blend, and an evenly tinted opaque picture keeps its exact colour.
+TEST_F(GraphicsDeviceTest, UprightQuadsLandTexelForTexel) {
+  // Four columns: red, green, blue, and white at half alpha; two rows alike.
+  const std::uint8_t cols[4][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 128}};
+  std::vector<std::uint8_t> rgba;
+  for (int row = 0; row < 2; ++row)
+    for (const auto& c : cols) rgba.insert(rgba.end(), c, c + 4);
+  auto texture = device->createTexture(4, 2, rgba.data());
+  ASSERT_TRUE(texture);
+  EXPECT_FALSE(texture->opaque());
+  EXPECT_TRUE(whiteTexture->opaque());
+  const Rgba clear{26, 51, 77, 255};
+  const Color tint(1, 0.5f, 1, 1);
+  // What texel column k looks like once drawn over the clear colour.
+  auto expected = [&](int k) {
+    const std::uint8_t* t = cols[k];
+    const float a = t[3] / 255.0f;
+    const float tinted[3] = {t[0] * tint.r, t[1] * tint.g, t[2] * tint.b};
+    Rgba out{};
+    for (int ch = 0; ch < 3; ++ch) out[ch] = static_cast<int>(std::lround(tinted[ch] * a + clear[ch] * (1 - a)));
+    out[3] = 255;
+    return out;
+  };
+  struct Case {
+    const char* what;
+    float left, bottom;  // of a 32 x 16 pixel quad (4 x 2 texels)
+    bool mirrored;
+  } cases[] = {
+      {"inside", 0, 0, false},
+      {"off the left and bottom edges", -12, -6, false},
+      {"off the right edge", 40, 20, false},
+      {"mirrored", 8, 4, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    device->clear(Color::fromBytes(26, 51, 77));
+    const float l = c.left, r = c.left + 32, b = c.bottom, t = c.bottom + 16;
+    const float u0 = c.mirrored ? 1.0f : 0.0f, u1 = 1 - u0;
+    GraphicsDevice::Vertex v[4] = {{{l, b}, {u0, 0}, tint}, {{r, b}, {u1, 0}, tint},
+                                   {{r, t}, {u1, 1}, tint}, {{l, t}, {u0, 1}, tint}};
+    const int quad[6] = {0, 1, 2, 0, 2, 3};
+    device->drawTriangles(texture.get(), v, 4, quad, 6, BlendMode::Blend);
+    Pixels px = readAll(*device);
+    for (int k = 0; k < 4; ++k) {
+      // The texel's middle pixel on screen, one row into the quad's visible part.
+      const int x = static_cast<int>(l) + 8 * k + 4, y = std::max(0, static_cast<int>(b)) + 1;
+      if (x < 0 || x >= px.w || y >= px.h) continue;
+      const Rgba want = expected(c.mirrored ? 3 - k : k);
+      for (int ch = 0; ch < 3; ++ch)
+        EXPECT_NEAR(px.at(x, y)[ch], want[ch], 17) << "texel " << k << " at " << x << "," << y;
+    }
+    // Just outside the quad the target is untouched.
+    if (l - 1 >= 0) EXPECT_EQ(px.at(static_cast<int>(l) - 1, std::max(0, static_cast<int>(b)) + 1), clear);
+    if (t + 1 < px.h) EXPECT_EQ(px.at(std::max(0, static_cast<int>(l) + 4), static_cast<int>(t) + 1), clear);
+  }
+  // An opaque white picture tinted evenly: the exact tint, as the map capture needs.
+  device->clear(Color::fromBytes(26, 51, 77));
+  const Color terrain = Color::fromBytes(255, 107, 107);
+  drawQuad(*device, whiteTexture.get(), {-20, 4, 50, 30}, terrain, BlendMode::Blend);
+  Pixels px = readAll(*device);
+  for (auto [x, y] : {std::pair{0, 4}, {29, 33}, {15, 20}}) EXPECT_EQ(px.at(x, y), bytesOf(terrain)) << x << "," << y;
+  EXPECT_EQ(px.at(30, 20), clear);
+}
+
+TEST_F(GraphicsDeviceTest, BlendModesCombineWithTheTarget) {
+  struct Case {
+    BlendMode mode;
+    Rgba expected;
+  };
+  // Target (100, 100, 100, 255), source (200, 50, 0, 128).
+  const Case cases[] = {
+      {BlendMode::None, {200, 50, 0, 128}},
+      {BlendMode::Blend, {150, 75, 50, 255}},
+      {BlendMode::Add, {200, 125, 100, 255}},
+  };
+  auto target = makeTarget(8, 8);
+  ASSERT_TRUE(target);
+  for (const Case& c : cases) {
+    for (const Texture* texture : {static_cast<const Texture*>(nullptr), static_cast<const Texture*>(whiteTexture.get())}) {
+      SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.mode) << " textured "
+                                      << (texture != nullptr));
+      device->setTarget(target.get());
+      device->clear(Color::fromBytes(100, 100, 100));
+      drawQuad(*device, texture, {0, 0, 8, 8}, Color::fromBytes(200, 50, 0, 128), c.mode);
+      Rgba got = readAll(*device).at(4, 4);
+      // SDL's software fill of an untextured triangle loses up to 2 in blended alpha.
+      for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[i], c.expected[i], 2) << "channel " << i;
+    }
+  }
+}
+
+// y up everywhere: positions, generated texture rows, sprite rects and UVs, and a render
+// target drawn back onto the screen.
+TEST_F(GraphicsDeviceTest, BottomLeftOriginHoldsThroughTexturesTargetsAndScreen) {
+  const Rgba red{255, 0, 0, 255}, blue{0, 0, 255, 255}, grey{40, 40, 40, 255};
+  // 4 x 8: rows 0-3 (bottom) red, rows 4-7 blue.
+  std::vector<std::uint8_t> rgba;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 4; ++x) {
+      const Rgba& c = y < 4 ? red : blue;
+      rgba.insert(rgba.end(), c.begin(), c.end());
+    }
+  auto texture = device->createTexture(4, 8, rgba.data());
+  ASSERT_TRUE(texture);
+  auto topHalf = Sprite::create(texture, {0, 4, 4, 4}, {0.5f, 0.5f}, 4);
+  ASSERT_TRUE(topHalf);
+  Vec2 uvs[4];
+  topHalf->quadUVs(uvs);
+
+  auto target = makeTarget(32, 32);
+  ASSERT_TRUE(target);
+  device->setTarget(target.get());
+  device->clear(Color::fromBytes(40, 40, 40));
+  drawQuad(*device, texture.get(), {0, 0, 4, 8}, Color(), BlendMode::Blend);   // whole texture
+  drawQuad(*device, texture.get(), {16, 0, 8, 8}, Color(), BlendMode::Blend, uvs);  // top half
+  Pixels px = readAll(*device);
+  EXPECT_EQ(px.at(1, 1), red);
+  EXPECT_EQ(px.at(1, 6), blue);
+  EXPECT_EQ(px.at(20, 1), blue);
+  EXPECT_EQ(px.at(20, 6), blue);
+  EXPECT_EQ(px.at(1, 20), grey);
+
+  // A small read at the bottom sees the quad; one at the top does not.
+  std::uint8_t corner[4 * 4 * 4];
+  ASSERT_TRUE(device->readPixels({0, 0, 4, 4}, corner));
+  EXPECT_EQ((Rgba{corner[0], corner[1], corner[2], corner[3]}), red);
+  ASSERT_TRUE(device->readPixels({0, 28, 4, 4}, corner));
+  EXPECT_EQ((Rgba{corner[0], corner[1], corner[2], corner[3]}), grey);
+  EXPECT_FALSE(device->readPixels({30, 0, 4, 4}, corner)) << "rect leaves the target";
+
+  device->setTarget(nullptr);
+  device->clear(Color::fromBytes(0, 0, 0));
+  drawQuad(*device, target->texture().get(), {0, 0, 32, 32}, Color(), BlendMode::None);
+  px = readAll(*device);
+  ASSERT_EQ(px.h, 48);
+  EXPECT_EQ(px.at(1, 1), red);
+  EXPECT_EQ(px.at(1, 6), blue);
+  EXPECT_EQ(px.at(1, 20), grey);
+  EXPECT_EQ(px.at(1, 40), (Rgba{0, 0, 0, 255}));
+}
+
+TEST_F(GraphicsDeviceTest, ScreenshotHoldsThePresentedFrame) {
+  const std::string path = testing::TempDir() + "hs_screenshot.png";
+  std::remove(path.c_str());
+  std::string error;
+  EXPECT_FALSE(device->saveScreenshot(path, &error));
+  EXPECT_NE(error.find(path), std::string::npos) << error;
+
+  device->clear(Color::fromBytes(0, 80, 160));
+  drawQuad(*device, nullptr, {0, 0, 4, 4}, Color::fromBytes(250, 5, 5), BlendMode::Blend);
+  device->present(true);
+  device->clear(Color::fromBytes(9, 9, 9));  // the next frame must not leak into the file
+  ASSERT_TRUE(device->saveScreenshot(path, &error)) << error;
+
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  ASSERT_TRUE(loaded) << IMG_GetError();
+  SDL_Surface* png = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_TRUE(png);
+  EXPECT_EQ(png->w, 64);
+  EXPECT_EQ(png->h, 48);
+  // PNG rows run top-down, so the bottom-left quad is at the last rows.
+  auto pngAt = [&](int x, int row) {
+    const auto* p = static_cast<const std::uint8_t*>(png->pixels) + row * png->pitch + x * 4;
+    return Rgba{p[0], p[1], p[2], p[3]};
+  };
+  EXPECT_EQ(pngAt(1, 47), (Rgba{250, 5, 5, 255}));
+  EXPECT_EQ(pngAt(1, 0), (Rgba{0, 80, 160, 255}));
+  EXPECT_EQ(pngAt(40, 46), (Rgba{0, 80, 160, 255}));
+  SDL_FreeSurface(png);
+  std::remove(path.c_str());
+}
+
+TEST_F(GraphicsDeviceTest, SvgLoadsAtTheAskedScaleAndIsCached) {
+  const std::string path = testing::TempDir() + "hs_box.svg";
+  {
+    std::ofstream svg(path);
+    svg << "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='10'>"
+           "<rect x='0' y='0' width='20' height='10' fill='#ff0000'/></svg>";
+  }
+  std::string error;
+  auto natural = device->loadTexture(path, 1.0f, &error);
+  ASSERT_TRUE(natural) << error;
+  EXPECT_EQ(natural->width(), 20);
+  EXPECT_EQ(natural->height(), 10);
+  EXPECT_EQ(natural->path(), path);
+  auto scaled = device->loadTexture(path, 2.5f, &error);
+  ASSERT_TRUE(scaled) << error;
+  EXPECT_EQ(scaled->width(), 50);
+  EXPECT_EQ(scaled->height(), 25);
+  EXPECT_EQ(device->loadTexture(path, 2.5f, &error), scaled);
+  EXPECT_NE(natural, scaled);
+
+  auto target = makeTarget(8, 8);
+  device->setTarget(target.get());
+  device->clear(Color(0, 0, 0, 0));
+  drawQuad(*device, scaled.get(), {0, 0, 8, 8}, Color(), BlendMode::Blend);
+  EXPECT_EQ(readAll(*device).at(4, 4), (Rgba{255, 0, 0, 255}));
+  std::remove(path.c_str());
+}
+
+TEST_F(GraphicsDeviceTest, MissingFilesGiveAnErrorNamingTheFile) {
+  for (const char* file : {"/no/such/dir/ghost.png", "/no/such/dir/ghost.svg"}) {
+    std::string error;
+    EXPECT_FALSE(device->loadTexture(file, 1.0f, &error));
+    EXPECT_NE(error.find(file), std::string::npos) << error;
+  }
+  std::string error;
+  EXPECT_FALSE(Font::open("/no/such/dir/ghost.ttf", 12, &error));
+  EXPECT_NE(error.find("/no/such/dir/ghost.ttf"), std::string::npos) << error;
+}
+
+TEST_F(GraphicsDeviceTest, FontRendersMeasuredTextInItsColour) {
+  std::string error;
+  auto font = Font::open("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 16, &error);
+  ASSERT_TRUE(font) << error;
+  const Vec2 size = font->measure("Level 12");
+  EXPECT_GT(size.x, 30);
+  EXPECT_GT(size.y, 10);
+  EXPECT_GT(font->measure("Level 12", 32).y, size.y * 1.5f);
+  EXPECT_EQ(font->measure("Level 12", 16), size) << "the default size is the open size";
+
+  const Color gold = Color::fromBytes(240, 200, 20);
+  auto text = font->renderText(*device, "Level 12", gold);
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->width(), static_cast<int>(size.x));
+  EXPECT_EQ(text->height(), static_cast<int>(size.y));
+  EXPECT_FALSE(font->renderText(*device, "", gold));
+
+  // Glyph interiors are opaque, so some pixel carries the exact colour, channels in order.
+  device->clear(Color::fromBytes(0, 0, 0));
+  drawQuad(*device, text.get(), {0, 0, text->width(), text->height()}, Color(), BlendMode::Blend);
+  Pixels px = readAll(*device);
+  int exact = 0;
+  for (int y = 0; y < px.h; ++y)
+    for (int x = 0; x < px.w; ++x) exact += px.at(x, y) == bytesOf(gold);
+  EXPECT_GT(exact, 10);
+}
+
+TEST_F(GraphicsDeviceTest, TexturesOutlivingTheirDeviceAreReleasedSafely) {
+  auto target = makeTarget(4, 4);
+  ASSERT_TRUE(target);
+  std::shared_ptr<Texture> fromTarget = target->texture();
+  device.reset();
+  EXPECT_EQ(whiteTexture->sdl(), nullptr);
+  EXPECT_EQ(fromTarget->sdl(), nullptr);
+  EXPECT_EQ(target->width(), 4);
+  // Destroying them now must not touch the gone renderer (the sanitizer build checks).
+  target.reset();
+  fromTarget.reset();
+  whiteTexture.reset();
+}
+
+// The game's headless mode stands in for a window, so both must draw the same picture.
+TEST_F(GraphicsDeviceTest, WindowOnTheSoftwareRendererDrawsLikeHeadless) {
+  std::string error;
+  auto window = GraphicsDevice::createWindow(64, 48, "test", &error);
+  if (!window) GTEST_SKIP() << "no video driver: " << error;
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(window->sdlRenderer(), &info);
+  if (!(info.flags & SDL_RENDERER_SOFTWARE)) GTEST_SKIP() << "window is on " << info.name;
+  EXPECT_FALSE(window->isHeadless());
+  EXPECT_TRUE(device->isHeadless());
+  EXPECT_EQ(window->width(), 64);
+  EXPECT_EQ(window->height(), 48);
+
+  std::vector<Pixels> frames;
+  for (GraphicsDevice* d : {device.get(), window.get()}) {
+    const std::vector<std::uint8_t> white(4 * 4 * 4, 255);
+    auto tex = d->createTexture(4, 4, white.data());
+    d->clear(Color::fromBytes(12, 34, 56));
+    GraphicsDevice::Vertex v[3] = {{{3.5f, 2.0f}, {0, 0}, Color::fromBytes(255, 0, 0)},
+                                   {{60.0f, 10.0f}, {1, 0}, Color::fromBytes(0, 255, 0, 128)},
+                                   {{20.0f, 45.5f}, {0, 1}, Color::fromBytes(0, 0, 255)}};
+    d->drawTriangles(tex.get(), v, 3, nullptr, 0, BlendMode::Blend);
+    frames.push_back(readAll(*d));
+  }
+  EXPECT_EQ(frames[0].data, frames[1].data);
+}
+
+}  // namespace
+}  // namespace hs
+
+namespace hs {
+namespace {
+
+TEST(GraphicsDeviceLargeDraws, AFullScreenQuadOfABigTextureDrawsWhole) {
+  // SDL's software renderer overflows on large textured triangles; the device cuts them.
+  SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
+  std::string error;
+  auto device = GraphicsDevice::createHeadless(1280, 720, &error);
+  ASSERT_TRUE(device) << error;
+  const int tw = 2048, th = 1024;
+  std::vector<std::uint8_t> white(static_cast<size_t>(tw) * th * 4, 255);
+  auto texture = device->createTexture(tw, th, white.data());
+  ASSERT_TRUE(texture);
+  const Color tint = Color::fromBytes(30, 160, 90);
+  device->clear(Color(0, 0, 0, 1));
+  for (float overhang : {0.0f, 4000.0f}) {  // a zoomed-in picture reaches far off screen
+    GraphicsDevice::Vertex v[4] = {{{-overhang, -overhang}, {0, 0}, tint},
+                                   {{1280 + overhang, -overhang}, {1, 0}, tint},
+                                   {{1280 + overhang, 720 + overhang}, {1, 1}, tint},
+                                   {{-overhang, 720 + overhang}, {0, 1}, tint}};
+    const int quad[6] = {0, 1, 2, 0, 2, 3};
+    device->drawTriangles(texture.get(), v, 4, quad, 6, BlendMode::Blend);
+    std::vector<std::uint8_t> px(4);
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{1279, 0}, std::pair{640, 360}, std::pair{0, 719},
+                        std::pair{1279, 719}}) {
+      ASSERT_TRUE(device->readPixels({x, y, 1, 1}, px.data()));
+      EXPECT_EQ(px[0], 30) << x << "," << y << " overhang " << overhang;
+      EXPECT_EQ(px[1], 160);
+      EXPECT_EQ(px[2], 90);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace hs
