@@ -86,6 +86,8 @@ int runApp(const std::vector<std::string>& args, const std::string& exePath) {
   config.seeded = opt.seeded;
   config.seed = opt.seed;
   config.keepFrames = !opt.screenshot.empty();
+  // Headless without a screenshot nobody sees the screen: play the logic only.
+  config.drawScreen = !opt.headless || !opt.screenshot.empty();
 
   Engine engine(config);
   if (!engine.init(&error)) {

@@ -33,7 +33,8 @@ bool parseSize(const std::string& s, int* w, int* h) {
 
 std::string optionsHelp() {
   return "usage: huestick [options]\n"
-         "  --headless          no window and no audio device (software rendering)\n"
+         "  --headless          no window and no audio device (software rendering); without\n"
+         "                      --screenshot only the logic runs: nothing is drawn on screen\n"
          "  --scene N           start at build index N (default 0, the menu)\n"
          "  --frames N          run N frames, then exit with status 0\n"
          "  --fixed-dt S        every frame lasts S seconds (headless default 1/60)\n"

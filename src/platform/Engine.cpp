@@ -54,6 +54,8 @@ Engine::~Engine() {
   graphics_.reset();
 }
 
+bool Engine::drawsScreen() const { return config_.drawScreen || !config_.headless; }
+
 int Engine::screenWidth() const { return graphics_ ? graphics_->width() : config_.width; }
 int Engine::screenHeight() const { return graphics_ ? graphics_->height() : config_.height; }
 
@@ -239,8 +241,12 @@ void Engine::runFrame() {
   updateBehaviours();
   resumeRoutines();
   renderer_->render();
-  ui_->draw();
-  graphics_->present(config_.keepFrames);
+  if (drawsScreen()) {
+    ui_->draw();
+    graphics_->present(config_.keepFrames);
+  } else {
+    ui_->skipDraw();
+  }
   audio_->update(clock_.realTime());
   scene_->flushDestroyed();
   kept_->flushDestroyed();

@@ -39,6 +39,10 @@ struct EngineConfig {
   uint64_t seed = 0;           ///< random seed (used when `seeded`)
   bool seeded = false;
   bool keepFrames = false;     ///< keep each presented frame for a screenshot
+  /// false: a logic-only run. Cameras drawing to the screen and the UI are skipped and
+  /// nothing is presented; cameras with a render target (the map capture) still render and
+  /// get their after-render calls, animations still step. Only headless runs may do it.
+  bool drawScreen = true;
   std::string title = "Huestick";
 };
 
@@ -100,6 +104,8 @@ class Engine {
 
   // --- services ---
   const EngineConfig& config() const { return config_; }
+  /// Whether frames are drawn on the screen (always with a window; see EngineConfig).
+  bool drawsScreen() const;
   const std::string& assetsDir() const { return config_.assetsDir; }
   Settings& settings() const { return *settings_; }
   Clock& clock() { return clock_; }

@@ -35,7 +35,7 @@ std::string TempDir::read(const std::string& relative) const {
   return s.str();
 }
 
-TestGame::TestGame(std::map<std::string, std::string> files, double fixedDt) {
+TestGame::TestGame(std::map<std::string, std::string> files, double fixedDt, bool drawScreen) {
   if (!files.count("build.json")) {
     std::string list;
     for (auto& [name, text] : files)
@@ -49,6 +49,7 @@ TestGame::TestGame(std::map<std::string, std::string> files, double fixedDt) {
   cfg.fixedDt = fixedDt;
   cfg.seeded = true;
   cfg.seed = 1;
+  cfg.drawScreen = drawScreen;
   engine_ = std::make_unique<Engine>(cfg);
   engine_->log().setSink([](Log::Level, const std::string&) {});
   std::string err;

@@ -32,7 +32,9 @@ class TestGame {
  public:
   /// `files` go under the assets folder (relative path -> text). Without a "build.json" among
   /// them, the build lists every "scenes/*.json" file given, in name order.
-  explicit TestGame(std::map<std::string, std::string> files = {}, double fixedDt = 1.0 / 60.0);
+  /// `drawScreen` false makes a logic-only engine (see EngineConfig::drawScreen).
+  explicit TestGame(std::map<std::string, std::string> files = {}, double fixedDt = 1.0 / 60.0,
+                    bool drawScreen = true);
   Engine& engine() { return *engine_; }
   /// Loads a scene from JSON text at once; fails the test on a load error.
   void load(const std::string& sceneJson);

@@ -174,11 +174,19 @@ void Renderer::render() {
   for (std::size_t i = 0; i < animators_.size(); ++i)
     if (animators_[i]->isActiveAndEnabled()) animators_[i]->step(now);
 
+  // A logic-only frame draws only into render targets (the map capture); most frames of
+  // such a run have no camera at all and cost nothing here.
+  const bool toScreen = engine_.drawsScreen();
+  bool anyCamera = false;
+  for (Camera* c : cameras_)
+    anyCamera = anyCamera || (c->isActiveAndEnabled() && (toScreen || c->targetTexture()));
+  if (!anyCamera && !toScreen) return;
+
   buildSceneOrder();
   f.cameras.clear();
   bool screenDrawn = false;
   for (Camera* c : cameras_)
-    if (c->isActiveAndEnabled()) {
+    if (c->isActiveAndEnabled() && (toScreen || c->targetTexture())) {
       f.cameras.push_back({c, sceneOrderOf(&c->gameObject())});
       screenDrawn = screenDrawn || c->targetTexture() == nullptr;
     }
@@ -187,7 +195,7 @@ void Renderer::render() {
     return a.sceneOrder < b.sceneOrder;
   });
   // Nothing draws the screen: show black rather than whatever the last frame left there.
-  if (!screenDrawn) {
+  if (!screenDrawn && toScreen) {
     engine_.graphics().setTarget(nullptr);
     engine_.graphics().clear({0, 0, 0, 1});
   }
@@ -205,6 +213,7 @@ void Renderer::render() {
       if (std::find(cameras_.begin(), cameras_.end(), cam) == cameras_.end()) continue;
     }
     if (!cam->isActiveAndEnabled()) continue;  // an earlier post-render call switched it off
+    if (!toScreen && !cam->targetTexture()) continue;  // one pointed at the screen since
     renderCamera(*cam);
     postRender(*cam);
   }

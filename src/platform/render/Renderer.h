@@ -29,6 +29,7 @@ class SpriteRenderer;
 ///  3. after each camera: onPostRender(camera) on the enabled behaviours of the camera's own
 ///     object while its target is still current (to read it back), then the screen again.
 /// When no camera draws to the screen it is cleared to black, so no stale frame stays there.
+/// In a logic-only run (Engine::drawsScreen false) only the cameras with a render target draw.
 ///
 /// Masks: a drawing with VisibleInsideMask shows only inside any active SpriteMask on a layer
 /// number the camera sees, one with VisibleOutsideMask only outside all of them. The quad is

@@ -139,6 +139,11 @@ void UiSystem::draw() {
   drawLabels();
 }
 
+void UiSystem::skipDraw() {
+  checkNewElements();
+  labelCount_ = 0;
+}
+
 void UiSystem::label(float x, float y, float w, float h, const std::string& text, Color color,
                      int fontSize) {
   if (labelCount_ == labels_.size()) labels_.emplace_back();

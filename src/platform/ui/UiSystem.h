@@ -33,6 +33,8 @@ class UiSystem {
 
   /// Phase 8 of the frame: the canvases, then this frame's labels (which are then cleared).
   void draw();
+  /// Phase 8 of a logic-only frame: nothing is drawn, this frame's labels are dropped.
+  void skipDraw();
 
   /// An immediate-mode label for this frame only: a pixel rectangle measured from the
   /// TOP-left of the screen (x, y, width, height), the text in its upper-left corner in the

@@ -272,6 +272,27 @@ TEST(Renderer, FlipMirrorsTheQuadAboutThePivot) {
   }
 }
 
+// A logic-only engine still renders cameras with a target (and calls their after-render
+// behaviours) but leaves the screen cameras, the UI and the screen itself alone.
+TEST(Renderer, LogicOnlyFramesDrawOnlyIntoRenderTargets) {
+  for (bool drawScreen : {true, false}) {
+    SCOPED_TRACE(drawScreen ? "drawn" : "logic only");
+    TestGame g({{"sprites/white.svg", square()}}, 1.0 / 60.0, drawScreen);
+    g.load(std::string(R"({"objects": [)") + kProbeCamera + R"(,
+      {"name": "View", "position": [0, 0, -10], "components": [
+        {"type": "Camera", "orthographicSize": 1, "backgroundColor": "#405060"}, {"type": "RenderCounter"}]},
+      {"name": "Dot", "components": [
+        {"type": "SpriteRenderer", "sprite": "sprites/white.svg", "color": "#C08040"}]}]})");
+    g.run(2);
+    auto* probe = g.get<RenderProbe>("Cam");
+    EXPECT_EQ(probe->postRenders, 2);
+    EXPECT_EQ(at(*probe->image, 32, 32), rgba(0xC0, 0x80, 0x40));
+    EXPECT_EQ(g.get<RenderCounter>("View")->calls, drawScreen ? 2 : 0);
+    const Camera& view = *g.get<Camera>("View");
+    EXPECT_EQ(screenAt(g.engine(), view, 0.9f, 0.9f), drawScreen ? rgba(0x40, 0x50, 0x60) : rgba(0, 0, 0));
+  }
+}
+
 TEST(Renderer, MainCameraIsTheFirstEnabledTaggedCameraInSceneOrder) {
   TestGame g;
   g.load(R"({"objects": [
