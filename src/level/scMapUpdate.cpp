@@ -60,9 +60,14 @@ void scMapUpdate::UpdateMap() {
 void scMapUpdate::onPostRender(Camera& camera) {
   if (&camera != mapCamera_.get() || !map_texture) return;
   const int w = engine().screenWidth(), h = engine().screenHeight();
-  // The target just drawn is still current; the copy is clipped to it and to the image.
-  map_texture->readPixels(engine().graphics(), {0, 0, w, h}, 0, 0);
-  map_texture->apply();
+  // The target just drawn is still current: straight into the image's own pixels, as no
+  // collision test runs between here and the next frame.
+  if (w == map_texture->width() && h == map_texture->height()) {
+    map_texture->capture(engine().graphics());
+  } else {  // the screen changed size this frame: the copy is clipped to it and to the image
+    map_texture->readPixels(engine().graphics(), {0, 0, w, h}, 0, 0);
+    map_texture->apply();
+  }
   if (gameController) gameController->mapTexture = map_texture;
   camera.setEnabled(false);
 }

@@ -252,7 +252,7 @@ void GraphicsDevice::drawTriangles(const Texture* texture, const Vertex* vertice
       std::all_of(vertices, vertices + count, [](const Vertex& v) { return v.color.a >= 1; }))
     mode = BlendMode::None;
   if (software_ && count == 4 && (!indices || indexCount == 6) &&
-      drawUprightQuad(sdlTexture, vertices, count, mode))
+      drawUprightQuad(texture, vertices, count, mode))
     return;
   if (software_ && texture) {
     const float texels = static_cast<float>(std::max(texture->width(), texture->height()));
@@ -298,8 +298,9 @@ void clipToTarget(float d, float dw, int p, int pw, float size, float& outD, flo
 // frame draws (backgrounds, terrain blocks, buttons, overlays) is upright rectangles. Those
 // are drawn as (scaled) blits; anything turned, unevenly tinted or reaching past its
 // texture's edge goes the triangle way.
-bool GraphicsDevice::drawUprightQuad(SDL_Texture* sdlTexture, const Vertex* v, int count,
+bool GraphicsDevice::drawUprightQuad(const Texture* texture, const Vertex* v, int count,
                                      BlendMode mode) {
+  SDL_Texture* sdlTexture = texture ? texture->sdl() : nullptr;
   constexpr float kEps = 1e-3f;
   float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
   for (int i = 1; i < count; ++i) {
@@ -350,9 +351,11 @@ bool GraphicsDevice::drawUprightQuad(SDL_Texture* sdlTexture, const Vertex* v, i
   int flip = SDL_FLIP_NONE;
   if (uLeft > uRight) flip |= SDL_FLIP_HORIZONTAL;
   if (vBottom > vTop) flip |= SDL_FLIP_VERTICAL;
-  SDL_SetTextureBlendMode(sdlTexture, toSdl(mode));
-  SDL_SetTextureColorMod(sdlTexture, colorByte(k.r), colorByte(k.g), colorByte(k.b));
-  SDL_SetTextureAlphaMod(sdlTexture, colorByte(k.a));
+  auto modulate = [&](SDL_Texture* t) {
+    SDL_SetTextureBlendMode(t, toSdl(mode));
+    SDL_SetTextureColorMod(t, colorByte(k.r), colorByte(k.g), colorByte(k.b));
+    SDL_SetTextureAlphaMod(t, colorByte(k.a));
+  };
   // The software renderer's turning copy is far slower than its plain one: keep it for flips.
   if (flip == SDL_FLIP_NONE) {
     // It also scales the whole picture before clipping: cut it to the whole texels that reach
@@ -361,13 +364,72 @@ bool GraphicsDevice::drawUprightQuad(SDL_Texture* sdlTexture, const Vertex* v, i
     SDL_Rect part = src;
     clipToTarget(dst.x, dst.w, src.x, src.w, static_cast<float>(targetWidth()), clipped.x, clipped.w, part.x, part.w);
     clipToTarget(dst.y, dst.h, src.y, src.h, static_cast<float>(targetHeight()), clipped.y, clipped.h, part.y, part.h);
-    if (part.w > 0 && part.h > 0) SDL_RenderCopyF(renderer_, sdlTexture, &part, &clipped);
-  } else
+    if (part.w > 0 && part.h > 0) {
+      SDL_Texture* from = scaledFor(*texture, part, clipped, src, dst);
+      modulate(from);
+      SDL_RenderCopyF(renderer_, from, &part, &clipped);
+      // The triangle way multiplies the texture's own modulation in too: leave it neutral.
+      SDL_SetTextureColorMod(from, 255, 255, 255);
+      SDL_SetTextureAlphaMod(from, 255);
+    }
+  } else {
+    modulate(sdlTexture);
     SDL_RenderCopyExF(renderer_, sdlTexture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-  // The triangle way multiplies the texture's own modulation in too: leave it neutral.
-  SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(sdlTexture, 255);
+    SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(sdlTexture, 255);
+  }
   return true;
+}
+
+// SDL's software renderer scales a blended or tinted copy through a temporary picture made and
+// filtered on every draw. A picture shown upright at one size frame after frame (backgrounds,
+// buttons, terrain, the grain) gets a copy at that size instead, made once, the second time in
+// a row that size is asked for, so sizes that change every frame (animations, zooms) never make
+// one. Each picture keeps one copy; only pictures whose pixels never change get one.
+SDL_Texture* GraphicsDevice::scaledFor(const Texture& texture, SDL_Rect& src, SDL_FRect& dst,
+                                       const SDL_Rect& whole, const SDL_FRect& wholeDst) {
+  SDL_Texture* original = texture.texture_;
+  // Only on the screen: what a render target holds (the map the characters read) must not
+  // depend on which sizes were drawn before.
+  if (!software_ || !texture.fixedPixels_ || !target_.expired()) return original;
+  if (std::fabs(wholeDst.w - static_cast<float>(whole.w)) < 0.5f &&
+      std::fabs(wholeDst.h - static_cast<float>(whole.h)) < 0.5f)
+    return original;  // already at its size
+  const double sx = wholeDst.w / whole.w, sy = wholeDst.h / whole.h;
+  const int w = static_cast<int>(std::lround(texture.width_ * sx));
+  const int h = static_cast<int>(std::lround(texture.height_ * sy));
+  // Copies bigger than a few screens would cost more memory than they save time.
+  const double limit = 4.0 * width() * height();
+  if (w < 1 || h < 1 || static_cast<double>(w) * h > limit) return original;
+  auto& t = const_cast<Texture&>(texture);
+  if (!(t.scaled_ && t.scaledW_ == w && t.scaledH_ == h)) {
+    const bool again = t.askedW_ == w && t.askedH_ == h;
+    t.askedW_ = w;
+    t.askedH_ = h;
+    if (!again) return original;
+    SDL_Texture* made = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!made) return original;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, made);
+    SDL_SetTextureBlendMode(original, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(original, 255, 255, 255);
+    SDL_SetTextureAlphaMod(original, 255);
+    SDL_RenderCopy(renderer_, original, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
+    if (t.scaled_) SDL_DestroyTexture(t.scaled_);
+    t.scaled_ = made;
+    t.scaledW_ = w;
+    t.scaledH_ = h;
+  }
+  // The same texels on the copy, drawn one copy pixel to one target pixel.
+  const double fx = static_cast<double>(w) / texture.width_, fy = static_cast<double>(h) / texture.height_;
+  const int x0 = static_cast<int>(std::lround(src.x * fx)), x1 = static_cast<int>(std::lround((src.x + src.w) * fx));
+  const int y0 = static_cast<int>(std::lround(src.y * fy)), y1 = static_cast<int>(std::lround((src.y + src.h) * fy));
+  if (x1 <= x0 || y1 <= y0) return original;
+  src = {x0, y0, x1 - x0, y1 - y0};
+  dst = {std::floor(dst.x + 0.5f), std::floor(dst.y + 0.5f), static_cast<float>(src.w), static_cast<float>(src.h)};
+  return t.scaled_;
 }
 
 void GraphicsDevice::drawUnsplit(SDL_Texture* sdlTexture, const Vertex* vertices, int count,
@@ -408,15 +470,10 @@ bool GraphicsDevice::readPixels(PixelRect rect, std::uint8_t* rgbaOut, int outPi
       rect.x + rect.w > tw || rect.y + rect.h > th || outPitch < rect.w * 4)
     return false;
   SDL_Rect sdlRect{rect.x, th - rect.y - rect.h, rect.w, rect.h};
-  // SDL reads top-down; the scratch buffer is kept, since full-screen reads repeat.
-  readScratch_.resize(static_cast<size_t>(rect.w) * rect.h * 4);
-  if (SDL_RenderReadPixels(renderer_, &sdlRect, kRgbaFormat, readScratch_.data(), rect.w * 4) != 0)
-    return false;
-  const size_t row = static_cast<size_t>(rect.w) * 4;
-  for (int y = 0; y < rect.h; ++y)
-    std::memcpy(rgbaOut + static_cast<size_t>(y) * outPitch,
-                readScratch_.data() + static_cast<size_t>(rect.h - 1 - y) * row, row);
-  return true;
+  // SDL writes rows top-down: starting at our top row with a negative pitch lands them
+  // bottom-up straight in place, with no scratch copy to flip.
+  std::uint8_t* topRow = rgbaOut + static_cast<std::ptrdiff_t>(rect.h - 1) * outPitch;
+  return SDL_RenderReadPixels(renderer_, &sdlRect, kRgbaFormat, topRow, -outPitch) == 0;
 }
 
 void GraphicsDevice::present(bool keepForScreenshot) {
@@ -522,7 +579,10 @@ std::shared_ptr<Texture> GraphicsDevice::createTexture(int w, int h, const std::
   SDL_ConvertPixels(w, h, kRgbaFormat, topDown.data(), w * 4, kTextureFormat, native.data(), w * 4);
   SDL_UpdateTexture(sdlTexture, nullptr, native.data(), w * 4);
   auto texture = adoptTexture(sdlTexture);
-  if (texture) texture->opaque_ = allOpaque(rgba, w, h, w * 4);
+  if (texture) {
+    texture->opaque_ = allOpaque(rgba, w, h, w * 4);
+    texture->fixedPixels_ = true;
+  }
   return texture;
 }
 
@@ -546,7 +606,10 @@ std::shared_ptr<Texture> GraphicsDevice::createTextureFromSurface(SDL_Surface* s
     return nullptr;
   }
   auto texture = adoptTexture(sdlTexture);
-  if (texture) texture->opaque_ = opaque;
+  if (texture) {
+    texture->opaque_ = opaque;
+    texture->fixedPixels_ = true;
+  }
   return texture;
 }
 

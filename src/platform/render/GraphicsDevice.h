@@ -12,6 +12,8 @@
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Window;
+struct SDL_Rect;
+struct SDL_FRect;
 
 namespace hs {
 
@@ -115,7 +117,11 @@ class GraphicsDevice {
   SDL_Surface* headlessSurface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   // Software renderer only: draws an upright, evenly tinted quad as a blit; false if it is not one.
-  bool drawUprightQuad(SDL_Texture* texture, const Vertex* vertices, int count, BlendMode mode);
+  bool drawUprightQuad(const Texture* texture, const Vertex* vertices, int count, BlendMode mode);
+  // The picture to copy `src` of `texture` from at `dst`'s size: its steady scaled copy, with
+  // `src` and `dst` moved onto it, or the texture itself.
+  SDL_Texture* scaledFor(const Texture& texture, SDL_Rect& src, SDL_FRect& dst, const SDL_Rect& whole,
+                         const SDL_FRect& wholeDst);
   void drawUnsplit(SDL_Texture* texture, const Vertex* vertices, int count, const int* indices,
                    int indexCount, BlendMode mode);
   bool ownsVideo_ = false;
@@ -126,7 +132,6 @@ class GraphicsDevice {
   std::vector<std::weak_ptr<Texture>> made_;
   std::map<std::pair<std::string, float>, std::shared_ptr<Texture>> cache_;
 
-  std::vector<std::uint8_t> readScratch_;  // top-down rows of the latest read
   std::vector<std::uint8_t> kept_;  // last frame kept for a screenshot, rows bottom-up
   int keptW_ = 0, keptH_ = 0;
   std::vector<float> scratchXY_, scratchUV_;  // reused per draw call

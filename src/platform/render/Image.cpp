@@ -13,9 +13,16 @@ std::shared_ptr<Image> Image::create(int w, int h, EdgeMode edge) {
   image->width_ = w;
   image->height_ = h;
   image->edge_ = edge;
-  image->visible_.assign(static_cast<size_t>(w) * h * 4, 0);
-  image->staged_ = image->visible_;
   return image;
+}
+
+void Image::allocate() const {
+  if (visible_.empty()) visible_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+}
+
+const std::uint8_t* Image::data() const {
+  allocate();
+  return visible_.data();
 }
 
 bool Image::readPixels(GraphicsDevice& device, PixelRect src, int destX, int destY) {
@@ -36,14 +43,29 @@ bool Image::readPixels(GraphicsDevice& device, PixelRect src, int destX, int des
   // A copy of the whole image (the map capture) replaces every staged pixel, so the staged
   // buffer need not be brought up to date first.
   const bool whole = destX == 0 && destY == 0 && w == width_ && h == height_;
+  allocate();
   if (!whole) refreshStaged();
+  staged_.resize(visible_.size());
   stale_ = false;
   if (!device.readPixels({x0, y0, w, h}, stagedAt(destX, destY), width_ * 4)) return false;
   dirty_ = true;
   return true;
 }
 
+bool Image::capture(GraphicsDevice& device) {
+  if (device.targetWidth() < width_ || device.targetHeight() < height_) {
+    const bool ok = readPixels(device, {0, 0, width_, height_}, 0, 0);
+    apply();
+    return ok;
+  }
+  allocate();
+  stale_ = true;
+  dirty_ = false;
+  return device.readPixels({0, 0, width_, height_}, visible_.data(), width_ * 4);
+}
+
 void Image::refreshStaged() {
+  allocate();
   if (!stale_) return;
   staged_ = visible_;
   stale_ = false;
@@ -62,6 +84,8 @@ void Image::setPixel(int x, int y, Color c) {
 
 void Image::fill(Color c) {
   const std::uint8_t px[4] = {colorByte(c.r), colorByte(c.g), colorByte(c.b), colorByte(c.a)};
+  allocate();
+  staged_.resize(visible_.size());
   stale_ = false;
   for (size_t i = 0; i < staged_.size(); i += 4) std::memcpy(&staged_[i], px, 4);
   dirty_ = true;
@@ -85,6 +109,8 @@ int Image::wrap(int v, int size) const {
 }
 
 const std::uint8_t* Image::pixelAt(int x, int y) const {
+  static constexpr std::uint8_t kBlank[4] = {0, 0, 0, 0};
+  if (visible_.empty()) return kBlank;
   x = wrap(x, width_);
   y = wrap(y, height_);
   return &visible_[(static_cast<size_t>(y) * width_ + x) * 4];

@@ -24,7 +24,8 @@ class Image : public Asset {
  public:
   static constexpr AssetKind kAssetKind = AssetKind::Image;
 
-  /// A w x h image (both > 0, else null) of transparent black.
+  /// A w x h image (both > 0, else null) of transparent black. It holds no pixel memory
+  /// until its first write (a stand-in that is never written costs nothing).
   static std::shared_ptr<Image> create(int w, int h, EdgeMode edge = EdgeMode::Clamp);
 
   int width() const { return width_; }
@@ -36,6 +37,11 @@ class Image : public Asset {
   /// bottom-left pixel lands at (destX, destY), clipped to the target and to the image.
   /// Staged until apply(). False only if the device could not read.
   bool readPixels(GraphicsDevice& device, PixelRect src, int destX, int destY);
+  /// Copies the device's current target from its bottom-left pixel over the whole image,
+  /// straight into the pixels reads see (no staging, no second buffer): the map capture.
+  /// Staged writes not yet applied are dropped. A target smaller than the image is copied
+  /// as readPixels + apply would. False only if the device could not read.
+  bool capture(GraphicsDevice& device);
   /// Writes one pixel (ignored outside the image); staged until apply().
   void setPixel(int x, int y, Color c);
   /// Sets every pixel; staged until apply().
@@ -49,7 +55,7 @@ class Image : public Asset {
   /// The applied RGBA bytes at (x, y), edge mode as getPixel; valid until the next apply().
   const std::uint8_t* pixelAt(int x, int y) const;
   /// All applied pixels, rows bottom-up, width * height * 4 bytes.
-  const std::uint8_t* data() const { return visible_.data(); }
+  const std::uint8_t* data() const;
 
  private:
   Image() = default;
@@ -61,8 +67,12 @@ class Image : public Asset {
   int width_ = 0, height_ = 0;
   EdgeMode edge_ = EdgeMode::Clamp;
   void refreshStaged();
-  std::vector<std::uint8_t> visible_, staged_;
-  bool stale_ = false;  // staged_ holds older pixels than visible_ (after a swap in apply)
+  // Empty while the image was never written: every pixel is then transparent black.
+  mutable std::vector<std::uint8_t> visible_;
+  void allocate() const;
+  // Made on the first staged write: an image only ever captured holds one buffer.
+  std::vector<std::uint8_t> staged_;
+  bool stale_ = true;  // staged_ holds older pixels than visible_ (or none yet)
   bool dirty_ = false;
 };
 

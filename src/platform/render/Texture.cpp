@@ -7,8 +7,9 @@ namespace hs {
 Texture::~Texture() { release(); }
 
 void Texture::release() {
+  if (scaled_) SDL_DestroyTexture(scaled_);
   if (texture_) SDL_DestroyTexture(texture_);
-  texture_ = nullptr;
+  scaled_ = texture_ = nullptr;
 }
 
 }  // namespace hs

@@ -39,6 +39,12 @@ class Texture : public Asset {
   SDL_Texture* texture_ = nullptr;
   int width_ = 0, height_ = 0;
   bool opaque_ = false;
+  bool fixedPixels_ = false;  // never drawn into after it was made (pictures, not targets)
+  // The device's copy of the whole picture scaled for upright draws at one steady size, so
+  // those draws are plain copies (software renderer; see GraphicsDevice::drawUprightQuad).
+  SDL_Texture* scaled_ = nullptr;
+  int scaledW_ = 0, scaledH_ = 0;
+  int askedW_ = 0, askedH_ = 0;  // the scaled size the latest scaled draw wanted
 };
 
 }  // namespace hs
