@@ -50,6 +50,61 @@ bool allOpaque(const std::uint8_t* rgba, int w, int h, int pitch) {
   return true;
 }
 
+// A whole number of pixels: "120", "120px", "120.0"; false for units, percentages, fractions.
+bool wholePixels(const std::string& v, int* out) {
+  char* end = nullptr;
+  const double d = std::strtod(v.c_str(), &end);
+  const std::string rest = end ? std::string(end) : std::string();
+  if (end == v.c_str() || !(rest.empty() || rest == "px") || !(d >= 1 && d < 1e6) || d != std::floor(d)) return false;
+  *out = static_cast<int>(d);
+  return true;
+}
+
+// The value of attribute `name` in the tag text, or empty.
+std::string attribute(const std::string& tag, const char* name) {
+  const std::string key = std::string(" ") + name + "=";
+  std::size_t at = tag.find(key);
+  if (at == std::string::npos) {
+    const std::string alt = std::string("\n") + name + "=";
+    at = tag.find(alt);
+    if (at == std::string::npos) return {};
+  }
+  std::size_t q = at + key.size();
+  if (q >= tag.size() || (tag[q] != '"' && tag[q] != '\'')) return {};
+  const std::size_t close = tag.find(tag[q], q + 1);
+  return close == std::string::npos ? std::string() : tag.substr(q + 1, close - q - 1);
+}
+
+}  // namespace
+
+// The natural size of an SVG as its root tag states it in whole pixels (width and height, else
+// the viewBox), without rasterising it; false when it says it otherwise. Leaves `rw` at 0.
+bool GraphicsDevice::svgNaturalSize(SDL_RWops* rw, int* w, int* h) {
+  char head[4096];
+  const size_t n = SDL_RWread(rw, head, 1, sizeof head - 1);
+  SDL_RWseek(rw, 0, RW_SEEK_SET);
+  const std::string text(head, n);
+  const std::size_t open = text.find("<svg");
+  const std::size_t close = open == std::string::npos ? open : text.find('>', open);
+  if (close == std::string::npos) return false;
+  std::string tag = text.substr(open, close - open);
+  for (char& c : tag)
+    if (c == '\t' || c == '\r') c = ' ';
+  const std::string width = attribute(tag, "width"), height = attribute(tag, "height");
+  if (!width.empty() || !height.empty()) return wholePixels(width, w) && wholePixels(height, h);
+  const std::string box = attribute(tag, "viewBox");
+  double x = 0, y = 0, bw = 0, bh = 0;
+  char extra = 0;
+  std::string spaced = box;
+  for (char& c : spaced)
+    if (c == ',') c = ' ';
+  if (std::sscanf(spaced.c_str(), "%lf %lf %lf %lf %c", &x, &y, &bw, &bh, &extra) != 4) return false;
+  return wholePixels(std::to_string(static_cast<long long>(bw)), w) && bw == std::floor(bw) &&
+         wholePixels(std::to_string(static_cast<long long>(bh)), h) && bh == std::floor(bh);
+}
+
+namespace {
+
 void flipRows(const std::uint8_t* src, std::uint8_t* dst, int w, int h) {
   const size_t row = static_cast<size_t>(w) * 4;
   for (int y = 0; y < h; ++y)
@@ -548,8 +603,12 @@ SDL_Surface* GraphicsDevice::decodePicture(const std::string& file, bool svg, fl
     return nullptr;
   }
   SDL_Surface* surface = nullptr;
-  if (svg) {
-    // The natural size is only known after parsing, so rasterise once to learn it.
+  int naturalW = 0, naturalH = 0;
+  if (svg && svgScale != 1.0f && svgNaturalSize(rw, &naturalW, &naturalH)) {
+    surface = IMG_LoadSizedSVG_RW(rw, std::max(1, static_cast<int>(std::lround(naturalW * svgScale))),
+                                  std::max(1, static_cast<int>(std::lround(naturalH * svgScale))));
+  } else if (svg) {
+    // A size the header does not say plainly: rasterise once at the natural size to learn it.
     SDL_Surface* natural = IMG_LoadSVG_RW(rw);
     if (natural && svgScale != 1.0f) {
       int w = std::max(1, static_cast<int>(std::lround(natural->w * svgScale)));

@@ -10,6 +10,7 @@
 #include "platform/render/Texture.h"
 
 struct SDL_Renderer;
+struct SDL_RWops;
 struct SDL_Surface;
 struct SDL_Window;
 struct SDL_Rect;
@@ -98,6 +99,9 @@ class GraphicsDevice {
   /// reason in `why`. The caller frees the surface.
   static SDL_Surface* decodePicture(const std::string& file, bool svg, float svgScale,
                                     std::string* why);
+  /// The natural size an SVG file's root tag gives in whole pixels (width and height, else
+  /// the viewBox), read without rasterising; false when it gives it any other way.
+  static bool svgNaturalSize(SDL_RWops* rw, int* w, int* h);
   /// Drops the loader's cache; textures still held elsewhere live on.
   void clearTextureCache() { cache_.clear(); }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -326,6 +327,84 @@ TEST_F(GraphicsDeviceTest, SvgLoadsAtTheAskedScaleAndIsCached) {
   drawQuad(*device, scaled.get(), {0, 0, 8, 8}, Color(), BlendMode::Blend);
   EXPECT_EQ(readAll(*device).at(4, 4), (Rgba{255, 0, 0, 255}));
   std::remove(path.c_str());
+}
+
+// The size an SVG's header states is read without rasterising it; what it cannot say plainly
+// in whole pixels is left to the rasteriser. Every shipped picture agrees with the rasteriser.
+TEST_F(GraphicsDeviceTest, SvgNaturalSizeComesFromItsHeader) {
+  struct Case {
+    const char* header;
+    bool read;
+    int w, h;
+  } cases[] = {
+      {"<svg xmlns='http://www.w3.org/2000/svg' width='20' height='10'>", true, 20, 10},
+      {"<?xml version='1.0'?>\n<svg\n width=\"64px\"\theight=\"32\" viewBox=\"0 0 8 4\">", true, 64, 32},
+      {"<svg viewBox='0,0,30,12'>", true, 30, 12},
+      {"<svg width='2cm' height='1cm'>", false, 0, 0},
+      {"<svg width='50%' height='10'>", false, 0, 0},
+      {"<svg width='10.5' height='10'>", false, 0, 0},
+      {"<svg width='10'>", false, 0, 0},
+      {"<svg>", false, 0, 0},
+      {"not a picture", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.header);
+    const std::string text = std::string(c.header) + "<rect width='1' height='1'/></svg>";
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+    int w = 0, h = 0;
+    EXPECT_EQ(GraphicsDevice::svgNaturalSize(rw, &w, &h), c.read);
+    if (c.read) EXPECT_EQ(std::make_pair(w, h), std::make_pair(c.w, c.h));
+    EXPECT_EQ(SDL_RWtell(rw), 0);
+    SDL_RWclose(rw);
+  }
+  int checked = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(HUESTICK_BUILD_ASSETS)) {
+    if (entry.path().extension() != ".svg") continue;
+    SCOPED_TRACE(entry.path().string());
+    SDL_RWops* rw = SDL_RWFromFile(entry.path().string().c_str(), "rb");
+    ASSERT_TRUE(rw);
+    int w = 0, h = 0;
+    if (GraphicsDevice::svgNaturalSize(rw, &w, &h)) {
+      SDL_Surface* natural = IMG_LoadSVG_RW(rw);
+      ASSERT_TRUE(natural);
+      EXPECT_EQ(std::make_pair(w, h), std::make_pair(natural->w, natural->h));
+      SDL_FreeSurface(natural);
+      ++checked;
+    }
+    SDL_RWclose(rw);
+  }
+  EXPECT_GT(checked, 0);
+}
+
+// A picture drawn upright on the screen at one scaled size frame after frame is copied from a
+// copy made at that size; it shows what the per-draw scaling showed. Into a render target the
+// per-draw scaling stays, so what a target holds never depends on earlier draws.
+TEST_F(GraphicsDeviceTest, SteadyScaledDrawsOnTheScreenShowTheSamePicture) {
+  // 8 x 8 texels: bottom half red, top half blue, drawn 4x at half opacity.
+  std::vector<std::uint8_t> rgba;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const std::uint8_t px[4] = {static_cast<std::uint8_t>(y < 4 ? 255 : 0), 0,
+                                  static_cast<std::uint8_t>(y < 4 ? 0 : 255), 255};
+      rgba.insert(rgba.end(), px, px + 4);
+    }
+  auto texture = device->createTexture(8, 8, rgba.data());
+  ASSERT_TRUE(texture);
+  auto frame = [&] {
+    device->clear(Color::fromBytes(0, 255, 0));
+    drawQuad(*device, texture.get(), {10, 6, 32, 32}, Color(1, 1, 1, 0.5f), BlendMode::Blend);
+    return readAll(*device);
+  };
+  std::vector<Pixels> frames;
+  for (int i = 0; i < 4; ++i) frames.push_back(frame());
+  for (std::size_t i = 1; i < frames.size(); ++i) {
+    SCOPED_TRACE(i);
+    for (auto [x, y] : {std::pair{26, 12}, {26, 34}, {11, 7}, {41, 37}})
+      for (int ch = 0; ch < 3; ++ch) EXPECT_NEAR(frames[i].at(x, y)[ch], frames[0].at(x, y)[ch], 3) << x << "," << y;
+    EXPECT_EQ(frames[i].at(9, 20), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(frames[i].at(43, 20), (Rgba{0, 255, 0, 255}));
+  }
+  EXPECT_EQ(frames[2].data, frames[3].data) << "a steady size draws the same every frame";
 }
 
 TEST_F(GraphicsDeviceTest, MissingFilesGiveAnErrorNamingTheFile) {

@@ -114,6 +114,32 @@ TEST_F(ImageCopyTest, WritesAfterAnApplyBuildOnTheAppliedPixels) {
   EXPECT_EQ(image->getPixel(1, 1), kOld);
 }
 
+// The map capture: the whole target straight into the pixels reads see, rows bottom-up,
+// dropping staged writes; a later partial write builds on the captured pixels. A target
+// smaller than the image copies what it has, as readPixels + apply would.
+TEST_F(ImageCopyTest, CaptureReplacesThePixelsAtOnce) {
+  auto image = Image::create(8, 8);
+  EXPECT_EQ(image->getPixel(3, 3), Color::fromBytes(0, 0, 0, 0)) << "an unwritten image is transparent";
+  image->setPixel(1, 1, kOld);  // staged, never applied
+  ASSERT_TRUE(image->capture(*device));
+  EXPECT_EQ(image->getPixel(1, 1), kDark);
+  EXPECT_EQ(image->getPixel(6, 7), kLight);
+  image->apply();  // the dropped write does not come back
+  EXPECT_EQ(image->getPixel(1, 1), kDark);
+  image->setPixel(0, 0, kOld);
+  image->apply();
+  EXPECT_EQ(image->getPixel(0, 0), kOld);
+  EXPECT_EQ(image->getPixel(6, 1), kLight);
+
+  auto big = Image::create(10, 10);
+  big->fill(kOld);
+  big->apply();
+  ASSERT_TRUE(big->capture(*device));
+  EXPECT_EQ(big->getPixel(1, 1), kDark);
+  EXPECT_EQ(big->getPixel(7, 7), kLight);
+  EXPECT_EQ(big->getPixel(9, 9), kOld);
+}
+
 TEST_F(ImageCopyTest, CopyClipsToTargetAndImageKeepingPixelsAligned) {
   struct Case {
     PixelRect src;
