@@ -146,7 +146,10 @@ double bareMs(int w, int h, bool capture, int frames) {
       SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     }
     SDL_RenderClear(r);
-    quad(r, bg, w / 2.0f, h / 2.0f, 8.9f * ppu, 5.0f * ppu, 0, {255, 255, 255, 255});
+    // Upright pictures go through SDL's own copy, as a plain SDL program draws them; only
+    // the turned tiles need geometry.
+    const SDL_FRect bgRect{w / 2.0f - 8.9f * ppu, h / 2.0f - 5.0f * ppu, 17.8f * ppu, 10.0f * ppu};
+    SDL_RenderCopyF(r, bg, nullptr, &bgRect);
     for (int i = 0; !capture && i < kSprites; ++i) {
       float x = -8.0f + static_cast<float>(i % 10) * 1.75f, y = -3.0f + static_cast<float>(i / 10) * 3.0f;
       quad(r, tile, w / 2.0f + x * ppu, h / 2.0f - y * ppu, 0.5f * ppu, 0.5f * ppu, i * 12.0f,
