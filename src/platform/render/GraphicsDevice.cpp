@@ -483,7 +483,8 @@ SDL_Texture* GraphicsDevice::scaledFor(const Texture& texture, SDL_Rect& src, SD
   const int y0 = static_cast<int>(std::lround(src.y * fy)), y1 = static_cast<int>(std::lround((src.y + src.h) * fy));
   if (x1 <= x0 || y1 <= y0) return original;
   src = {x0, y0, x1 - x0, y1 - y0};
-  dst = {std::floor(dst.x + 0.5f), std::floor(dst.y + 0.5f), static_cast<float>(src.w), static_cast<float>(src.h)};
+  // Placed where SDL puts a copy (it truncates the corner), so it lines up with the map.
+  dst = {std::trunc(dst.x), std::trunc(dst.y), static_cast<float>(src.w), static_cast<float>(src.h)};
   return t.scaled_;
 }
 
