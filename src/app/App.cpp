@@ -112,6 +112,7 @@ int runApp(const std::vector<std::string>& args, const std::string& exePath) {
   PageBridge::attach(nullptr);
 
   int status = 0;
+  if (!engine.inputSystem().replayError().empty()) status = fail(1, engine.inputSystem().replayError());
   if (!opt.record.empty()) engine.inputSystem().finishRecording();
   if (!opt.screenshot.empty() && !engine.graphics().saveScreenshot(opt.screenshot, &error))
     status = fail(1, error);

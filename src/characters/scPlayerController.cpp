@@ -44,6 +44,8 @@ void scPlayerController::describe(Describer& d) {
   d.field("Indicator", Indicator);
   d.field("fader", fader);
   d.field("levelName", levelName);
+  d.field("levelTitle", levelTitle);
+  d.field("titleText", titleText);
   d.field("choosenPlayer", choosenPlayer);
   d.field("numberOfPlayers", numberOfPlayers);
   d.field("player", player);
@@ -56,6 +58,7 @@ void scPlayerController::describe(Describer& d) {
 void scPlayerController::start() {
   // The level number shown is the build index itself, one more than the level index.
   levelName->text = std::to_string(engine().activeBuildIndex());
+  if (UiText* title = titleText.get()) title->text = levelTitle;
   startRoutine("startFade", startFade());
   startRoutine("fadeLevelName", fadeLevelName());
   startRoutine("setKinematic", setKinematic());
@@ -142,25 +145,32 @@ Routine scPlayerController::startFade() {
 
 Routine scPlayerController::fadeLevelName() {
   float f = 0;
-  levelName->color = black(f);
+  showName(black(f));
   co_await nextFrame();
   for (;;) {
     f = f + kNameStep;
     if (f > kNameTop) break;
-    levelName->color = black(f);
+    showName(black(f));
     co_await nextFrame();
   }
   co_await seconds(kNameHold);
   float g = kNameTop;
-  levelName->color = black(g);
+  showName(black(g));
   co_await nextFrame();
   for (;;) {
     g = g - kNameStep;
     if (g < 0) break;
-    levelName->color = black(g);
+    showName(black(g));
     co_await nextFrame();
   }
   levelName->gameObject().setActive(false);
+  if (UiText* title = titleText.get()) title->gameObject().setActive(false);
+}
+
+// The number and the name under it fade as one.
+void scPlayerController::showName(Color c) {
+  levelName->color = c;
+  if (UiText* title = titleText.get()) title->color = c;
 }
 
 Routine scPlayerController::setKinematic() {

@@ -22,6 +22,10 @@ class scPlayerController : public Behaviour {
   Ref<indicator> Indicator;
   Ref<UiImage> fader;
   Ref<UiText> levelName;
+  /// The level's name, shown under its number while the number fades in and out (scene data);
+  /// `titleText` is where it shows (none: the number alone).
+  std::string levelTitle;
+  Ref<UiText> titleText;
   // Level Info
   int32_t choosenPlayer = 0;
   int32_t numberOfPlayers = 0;
@@ -40,6 +44,7 @@ class scPlayerController : public Behaviour {
 
   Routine startFade();
   Routine fadeLevelName();
+  void showName(Color c);
   Routine setKinematic();
 
   /// The chosen character, or null when the list has none there.

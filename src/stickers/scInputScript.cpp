@@ -109,6 +109,11 @@ void scInputScript::start() {
   caughtStarHistory.assign(static_cast<std::size_t>(std::max(numOfPlayers, 0)), {});
   stickersHistory.clear();
   soundOn = settings().getInt("Sound", 1);
+  // With one character there is nothing to switch to: its button stays away all level.
+  if (numOfPlayers < 2 && s) {
+    s->setActive(false);
+    s.reset();
+  }
 }
 
 void scInputScript::update() {
@@ -373,7 +378,7 @@ void scInputScript::stickerD() {
           }
         if (auto* info = st->getComponent<StickerScript>()) info->isPlaced = true;
         st->setTag("Untagged");
-        if (auto* box = st->getComponent<BoxCollider>()) box->setEnabled(false);
+        for (Collider* shape : st->getComponents<Collider>()) shape->setEnabled(false);
       }
       if (gameController && gameController->mapUpdate) gameController->mapUpdate->UpdateMap();
       sticker.reset();
@@ -418,7 +423,7 @@ void scInputScript::undoOnce() {
       info->outOfDrawer = false;
     }
     S->setTag("sticker");
-    if (auto* box = S->getComponent<BoxCollider>()) box->setEnabled(true);
+    for (Collider* shape : S->getComponents<Collider>()) shape->setEnabled(true);
   }
   const auto item = static_cast<std::size_t>(lastItem);
   for (int32_t i = 0; i < numOfPlayers && playerController; ++i) {

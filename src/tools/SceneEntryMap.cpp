@@ -77,7 +77,9 @@ struct Mirror {
     }
     std::string parent;
     if (j.contains("parent") && j["parent"].is_string()) parent = j["parent"].get<std::string>();
-    for (auto& n : out) n.parentPath = parent;
+    // As the loader does: a template root's own parent stays unless the entry names one.
+    if (!parent.empty() || !j.contains("template"))
+      for (auto& n : out) n.parentPath = parent;
     return out;
   }
 
@@ -108,7 +110,8 @@ struct Mirror {
     }
     bool rootPatch = false;
     for (auto it = j.begin(); it != j.end(); ++it)
-      if (it.key() != "template" && it.key() != "overrides" && it.key() != "parent") rootPatch = true;
+      if (it.key() != "template" && it.key() != "overrides" && it.key() != "parent" && it.key() != "with")
+        rootPatch = true;
     if (rootPatch && roots.size() == 1) applyPatch(roots.front(), j, ptr, fromScene, entry);
     return roots;
   }

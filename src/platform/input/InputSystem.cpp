@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "platform/scene/Behaviour.h"
 #include "platform/render/Camera.h"
@@ -16,6 +18,10 @@
 #include "platform/render/Renderer.h"
 #include "platform/input/Replay.h"
 #include "platform/input/SdlInput.h"
+#include "platform/scene/FieldCopy.h"
+#include "platform/scene/FieldJson.h"
+#include "platform/scene/Scene.h"
+#include "platform/storage/Settings.h"
 #include "platform/ui/UiSystem.h"
 
 namespace hs {
@@ -90,11 +96,102 @@ void InputSystem::pollWindowEvents() {
 }
 
 void InputSystem::beginFrame() {
-  if (replay_)
-    replay_->feed(collector_->frame() - replayStart_, *collector_,
-                  [this](Vec2 world, int line) { return replayWorldToScreen(world, line); });
+  if (replay_ && replayError_.empty()) {
+    ReplayPlayer::FeedResult fed = replay_->feed(
+        collector_->frame() - replayStart_, *collector_,
+        [this](Vec2 world, int line) { return replayWorldToScreen(world, line); },
+        [this](const ReplayWait& w) { return probeReplayWait(w); });
+    if (!fed.error.empty()) {
+      replayError_ = "replay '" + replayFile_ + "' " + fed.error;
+      engine_.log().error(replayError_);
+      engine_.requestQuit();
+    } else if (fed.quit) {
+      engine_.requestQuit();
+    }
+  }
   collector_->beginFrame();
   routePointers();
+}
+
+namespace {
+
+// `seen` against `wanted` as a replay writes it: numbers with a little slack for float fields,
+// true/false, or a text.
+bool compareReplayValue(const nlohmann::json& seen, const std::string& op, const std::string& wanted,
+                        std::string* error) {
+  nlohmann::json w = nlohmann::json::parse(wanted, nullptr, false);
+  if (w.is_discarded()) w = wanted;
+  if (seen.is_number() && w.is_number()) {
+    const double a = seen.get<double>(), b = w.get<double>();
+    const bool equal = std::fabs(a - b) <= 1e-4 * std::fmax(1.0, std::fabs(b));
+    if (op == "=") return equal;
+    if (op == "!=") return !equal;
+    if (op == "<") return a < b && !equal;
+    if (op == "<=") return a < b || equal;
+    if (op == ">") return a > b && !equal;
+    return a > b || equal;
+  }
+  if (op != "=" && op != "!=") {
+    *error = "'" + op + "' compares numbers, and the value is " + seen.dump();
+    return false;
+  }
+  const bool equal = seen == w || (seen.is_string() && seen.get<std::string>() == wanted);
+  return op == "=" ? equal : !equal;
+}
+
+}  // namespace
+
+ReplayPlayer::Probe InputSystem::probeReplayWait(const ReplayWait& w) {
+  ReplayPlayer::Probe out;
+  nlohmann::json seen;
+  if (w.setting) {
+    seen = engine_.settings().hasKey(w.key) ? nlohmann::json(engine_.settings().getInt(w.key, 0)) : nlohmann::json();
+  } else {
+    GameObject* o = engine_.scene().findByPath(w.object);
+    if (!o) {  // not yet: a scene load may bring it
+      out.seen = "without an object \"" + w.object + "\" in the scene";
+      return out;
+    }
+    Component* comp = nullptr;
+    for (auto& c : o->components())
+      if (c->typeName() == w.component) {
+        comp = c.get();
+        break;
+      }
+    if (!comp) {
+      out.error = "\"" + w.object + "\" has no component " + w.component;
+      return out;
+    }
+    bool found = false;
+    std::string known;
+    for (auto& [name, ref] : listFields(*comp)) {
+      known += (known.empty() ? "" : ", ") + name;
+      if (name != w.field) continue;
+      seen = writeField(ref);
+      found = true;
+    }
+    if (!found) {
+      out.error = w.component + " has no field " + w.field + " (it has: " + known + ")";
+      return out;
+    }
+    if (w.index >= 0) {
+      if (!seen.is_array() || static_cast<int>(seen.size()) <= w.index) {
+        out.error = w.component + "." + w.field + " is " + seen.dump() + ", which has no ." + "xyz"[w.index];
+        return out;
+      }
+      seen = nlohmann::json(seen[static_cast<std::size_t>(w.index)]);
+    }
+  }
+  if (seen.is_number_float()) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.6g", seen.get<double>());
+    out.seen = buf;
+  } else {
+    out.seen = seen.is_null() ? std::string("unset") : seen.dump();
+  }
+  if (seen.is_null()) return out;
+  out.holds = compareReplayValue(seen, w.op, w.value, &out.error);
+  return out;
 }
 
 Vec2 InputSystem::replayWorldToScreen(Vec2 world, int line) {
@@ -245,6 +342,7 @@ bool InputSystem::loadReplay(const std::string& file, std::string* error) {
   }
   replay_ = std::move(player);
   replayFile_ = file;
+  replayError_.clear();
   replayStart_ = collector_->frame();
   warnedNoCamera_ = false;
   return true;

@@ -7,6 +7,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/input/Replay.h"
 
 union SDL_Event;
 
@@ -18,7 +19,6 @@ class GameObject;
 class Input;
 class InputCollector;
 class InputRecorder;
-class ReplayPlayer;
 class SdlInput;
 struct Touch;
 
@@ -65,6 +65,10 @@ class InputSystem {
   /// True once every event of the loaded replay was fed to the collector (a release queued
   /// behind a press in the same frame shows one snapshot later); false without a replay.
   bool replayFinished() const;
+  /// Why the replay stopped the run (a wait that ran out, a wait on a field that does not
+  /// exist), one line naming the file and line; empty while it plays on. A `quit` line, or
+  /// such an error, asks the engine to quit.
+  const std::string& replayError() const { return replayError_; }
 
   /// Writes every input event from the next frame on to `file` in the replay format (frame 0
   /// is the next frame's snapshot), each line flushed as it comes. False with `*error` if the
@@ -97,12 +101,14 @@ class InputSystem {
   /// Calls `method` on the enabled behaviours of `obj`, guarded; safe if the call destroys it.
   void notify(GameObject& obj, const char* phase, void (Behaviour::*method)());
   Vec2 replayWorldToScreen(Vec2 world, int line);
+  ReplayPlayer::Probe probeReplayWait(const ReplayWait& wait);
 
   Engine& engine_;
   std::unique_ptr<InputCollector> collector_;  // owns the snapshot too
   std::unique_ptr<SdlInput> sdl_;
   std::unique_ptr<ReplayPlayer> replay_;
   std::string replayFile_;
+  std::string replayError_;
   std::int64_t replayStart_ = 0;  // collector frame of the replay's frame 0
   bool warnedNoCamera_ = false;
   std::unique_ptr<InputRecorder> recorder_;

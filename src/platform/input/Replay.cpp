@@ -85,15 +85,40 @@ class LineParser {
            number(world ? "the world Y (a number)" : "Y (a number)", out.y);
   }
 
+  bool text(const char* what, std::string& out) {
+    const std::string* t = peek();
+    if (!t) return fail(what);
+    out = *t;
+    ++pos_;
+    return true;
+  }
+
+  /// An optional `within N`.
+  bool within(std::int64_t& out) {
+    const std::string* t = peek();
+    if (!t || *t != "within") return true;
+    ++pos_;
+    t = peek();
+    if (!t || !wholeNumber(*t, 1000000000LL, out) || out == 0)
+      return fail("a frame limit after 'within' (a whole number from 1)");
+    ++pos_;
+    return true;
+  }
+
   bool end() {
     if (pos_ == tokens_.size()) return true;
     message_ = "unexpected '" + tokens_[pos_] + "' after the event";
     return false;
   }
 
- private:
   const std::string* peek() const { return pos_ < tokens_.size() ? &tokens_[pos_] : nullptr; }
 
+  bool failWith(const std::string& message) {
+    message_ = message;
+    return false;
+  }
+
+ private:
   bool fail(const std::string& what) {
     message_ = "expected " + what + ", found " +
                (pos_ < tokens_.size() ? "'" + tokens_[pos_] + "'" : "the end of the line");
@@ -129,14 +154,53 @@ class LineParser {
   std::string message_;
 };
 
-constexpr const char* kKinds[] = {"touch", "mouse", "scroll", "key"};
+constexpr const char* kKinds[] = {"touch", "mouse", "scroll", "key", "wait", "quit"};
+constexpr const char* kOps[] = {"=", "!=", "<", "<=", ">", ">="};
 constexpr const char* kTouchActions[] = {"down", "move", "up", "cancel"};
 constexpr const char* kMouseActions[] = {"down", "move", "up"};
 constexpr const char* kKeyActions[] = {"down", "up"};
 
+bool parseWait(LineParser& p, ReplayWait& w) {
+  std::string target;
+  if (!p.text("an object path or 'setting'", target)) return false;
+  if (target == "setting") {
+    w.setting = true;
+    if (!p.text("a setting's key", w.key)) return false;
+  } else {
+    w.object = target;
+    std::string field;
+    if (!p.text("COMPONENT.FIELD", field)) return false;
+    std::size_t dot = field.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == field.size())
+      return p.failWith("expected COMPONENT.FIELD (as scPlayer.caughtStar), found '" + field + "'");
+    w.component = field.substr(0, dot);
+    w.field = field.substr(dot + 1);
+    std::size_t sub = w.field.rfind('.');
+    if (sub != std::string::npos) {
+      const std::string axis = w.field.substr(sub + 1);
+      w.index = axis == "x" ? 0 : axis == "y" ? 1 : axis == "z" ? 2 : -1;
+      if (w.index < 0) return p.failWith("expected .x, .y or .z after the field, found '." + axis + "'");
+      w.field = w.field.substr(0, sub);
+    }
+  }
+  int op = 0;
+  if (!p.word("a comparison (= != < <= > >=)", kOps, 6, op)) return false;
+  w.op = kOps[op];
+  return p.text("the value to wait for", w.value) && p.within(w.limit);
+}
+
 bool parseEvent(LineParser& p, ReplayEvent& out) {
   int kind = 0, action = 0;
-  if (!p.frame(out.frame) || !p.word("touch, mouse, scroll or key", kKinds, 4, kind)) return false;
+  if (!p.frame(out.frame) || !p.word("touch, mouse, scroll, key, wait or quit", kKinds, 6, kind))
+    return false;
+  if (kind == 5) {
+    out.type = ReplayEvent::Type::Quit;
+    return p.end();
+  }
+  if (kind == 4) {
+    out.type = ReplayEvent::Type::Wait;
+    return parseWait(p, out.wait) && p.end();
+  }
   InputEvent& e = out.event;
   e.kind = static_cast<Kind>(kind);
   switch (e.kind) {
@@ -218,19 +282,54 @@ bool ReplayPlayer::load(const std::string& text, std::string* error) {
   return true;
 }
 
-void ReplayPlayer::feed(std::int64_t frame, InputCollector& collector,
-                        const WorldToScreen& worldToScreen) {
-  while (next_ < events_.size() && events_[next_].frame <= frame) {
-    const ReplayEvent& ev = events_[next_++];
+ReplayPlayer::FeedResult ReplayPlayer::feed(std::int64_t frame, InputCollector& collector,
+                                            const WorldToScreen& worldToScreen, const Prober& probe) {
+  FeedResult result;
+  while (next_ < events_.size() && events_[next_].frame + shift_ <= frame) {
+    const ReplayEvent& ev = events_[next_];
+    if (ev.type == ReplayEvent::Type::Quit) {
+      ++next_;
+      result.quit = true;
+      return result;
+    }
+    if (ev.type == ReplayEvent::Type::Wait) {
+      const std::string where = "line " + std::to_string(ev.line) + ": ";
+      Probe seen = probe ? probe(ev.wait) : Probe{false, "", "nothing to ask"};
+      if (!seen.error.empty()) {
+        result.error = where + seen.error;
+        return result;
+      }
+      if (!seen.holds) {
+        if (waited_ >= ev.wait.limit) {
+          result.error = where + "waited " + std::to_string(waited_) + " frames for " + describe(ev.wait) +
+                         "; it stayed " + seen.seen;
+          return result;
+        }
+        ++waited_;
+        ++shift_;  // the clock stays at this line's frame
+        return result;
+      }
+      waited_ = 0;
+      ++next_;
+      continue;
+    }
+    ++next_;
     InputEvent e = ev.event;
     // Resolved now, not at load, so the point follows the camera as it is in this frame.
     if (ev.world && worldToScreen) e.position = worldToScreen(e.position, ev.line);
     collector.post(e);
   }
+  return result;
+}
+
+std::string ReplayPlayer::describe(const ReplayWait& w) {
+  std::string what = w.setting ? "setting " + w.key : w.object + " " + w.component + "." + w.field;
+  if (w.index >= 0) what += std::string(".") + "xyz"[w.index];
+  return what + " " + w.op + " " + w.value;
 }
 
 bool ReplayPlayer::finished(std::int64_t frame) const {
-  return events_.empty() || events_.back().frame < frame;
+  return next_ >= events_.size() && (events_.empty() || events_.back().frame + shift_ < frame);
 }
 
 bool ReplayPlayer::hasWorldPoints() const {

@@ -16,17 +16,41 @@ namespace hs {
 //   FRAME mouse down|move|up X Y
 //   FRAME scroll DY                 (wheel notches, up positive)
 //   FRAME key down|up LETTER
+//   FRAME wait OBJECT COMPONENT.FIELD[.x|.y|.z] OP VALUE [within N]
+//   FRAME wait setting KEY OP VALUE [within N]
+//   FRAME quit
 //
 // FRAME is the 0-based frame in whose snapshot the event appears (never decreasing down the
 // file); X Y are screen pixels from the bottom-left, or `world X Y` for a world point that is
 // turned into pixels through the main camera when the event is fed.
+//
+// A wait holds the replay's clock at its frame until the condition is true (OP is one of
+// = != < <= > >=; VALUE a number, true, false or a text), for at most N frames (default 600):
+// every later frame number then counts from the frame the condition came true, so a replay
+// need not guess how long a walk or a slide takes. A wait that runs out stops the replay with
+// an error naming its line and the value last seen. `quit` ends the run (status 0).
+
+/// The condition of a `wait` line.
+struct ReplayWait {
+  bool setting = false;   ///< a stored setting (`key`) rather than an object's field
+  std::string object;     ///< object path from the scene root
+  std::string component;  ///< component type name
+  std::string field;      ///< declared field name
+  int index = -1;         ///< .x .y .z of a point field: 0, 1, 2; -1 for the whole value
+  std::string key;        ///< the setting's key
+  std::string op;         ///< = != < <= > >=
+  std::string value;      ///< as written
+  std::int64_t limit = 600;
+};
 
 /// One parsed replay line.
 struct ReplayEvent {
+  enum class Type { Input, Wait, Quit } type = Type::Input;
   std::int64_t frame = 0;
   /// With `world`, position holds the world point as written, not yet in pixels.
   InputEvent event;
   bool world = false;
+  ReplayWait wait;
   int line = 0;  ///< 1-based line in the replay text
 };
 
@@ -37,6 +61,21 @@ class ReplayPlayer {
   /// it came from, for messages.
   using WorldToScreen = std::function<Vec2(Vec2 world, int line)>;
 
+  /// What a wait's condition looks like now: whether it holds, the value seen (for the
+  /// message when it never does), or an error that stops the replay at once (no such field).
+  struct Probe {
+    bool holds = false;
+    std::string seen;
+    std::string error;
+  };
+  using Prober = std::function<Probe(const ReplayWait&)>;
+
+  /// What a feed ran into.
+  struct FeedResult {
+    bool quit = false;   ///< a `quit` line was reached
+    std::string error;   ///< a wait failed: one line naming the replay line
+  };
+
   /// Parses the whole replay. On a malformed line returns false, leaves the player empty and
   /// sets `*error` (if given) to one line naming the line number and what was expected.
   bool load(const std::string& text, std::string* error);
@@ -44,20 +83,31 @@ class ReplayPlayer {
   /// Posts every event of frames up to and including `frame` not yet fed, in file order.
   /// Call before InputCollector::beginFrame with collector.frame(). World points go through
   /// `worldToScreen`; an empty callback leaves their numbers as they are.
-  void feed(std::int64_t frame, InputCollector& collector, const WorldToScreen& worldToScreen);
+  /// Waits ask `probe` (none: a wait fails at once); the clock of a wait that does not
+  /// hold stays where it is until the next call.
+  FeedResult feed(std::int64_t frame, InputCollector& collector, const WorldToScreen& worldToScreen,
+                  const Prober& probe = {});
 
   /// True when no event is left for `frame` or any later frame.
   bool finished(std::int64_t frame) const;
 
   /// Starts feeding from the first event again.
-  void rewind() { next_ = 0; }
+  void rewind() {
+    next_ = 0;
+    shift_ = 0;
+    waited_ = 0;
+  }
 
   const std::vector<ReplayEvent>& events() const { return events_; }
+  /// A wait's condition as a replay line writes it ("player_0 scPlayer.caughtStar = true").
+  static std::string describe(const ReplayWait& wait);
   bool hasWorldPoints() const;
 
  private:
   std::vector<ReplayEvent> events_;
   std::size_t next_ = 0;
+  std::int64_t shift_ = 0;   // frames the clock has been held by waits
+  std::int64_t waited_ = 0;  // frames the current wait has been held
 };
 
 /// Writes the raw events a collector receives as a replay, so that the recording replays to

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/scene/Component.h"
 #include "platform/core/Math.h"
@@ -8,7 +9,8 @@ namespace hs {
 
 class PhysicsSystem;
 
-/// A 2D collision shape on its object, the base of BoxCollider and CircleCollider.
+/// A 2D collision shape on its object, the base of BoxCollider, CircleCollider and
+/// PolygonCollider.
 ///
 /// Each collider owns one body of engine().physics().world(): made when the component
 /// attaches, removed when it detaches, and enabled exactly while isActiveAndEnabled(). Every
@@ -20,10 +22,11 @@ class Collider : public Component {
  public:
   /// A shape in its body's frame, already multiplied by the object's scale (world units).
   struct Shape {
-    enum class Kind { Box, Circle } kind = Kind::Box;
-    Vec2 size;         ///< full box extents (boxes)
-    float radius = 0;  ///< circles
-    Vec2 offset;       ///< centre in the body's frame; turns with the body
+    enum class Kind { Box, Circle, Polygon } kind = Kind::Box;
+    Vec2 size;                ///< full box extents (boxes)
+    float radius = 0;         ///< circles
+    Vec2 offset;              ///< centre in the body's frame; turns with the body
+    std::vector<Vec2> points; ///< polygons: corners in the body's frame, offset included
     bool operator==(const Shape&) const = default;
   };
 

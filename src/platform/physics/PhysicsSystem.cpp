@@ -110,6 +110,7 @@ void PhysicsSystem::sync(Entry& e) const {
   if (!e.synced || position != e.position || rotation != e.rotation) world_->setPose(e.body, position, rotation);
   if (!e.synced || shape != e.shape) {
     if (shape.kind == Collider::Shape::Kind::Circle) world_->setCircle(e.body, shape.radius, shape.offset);
+    else if (shape.kind == Collider::Shape::Kind::Polygon) world_->setPolygon(e.body, shape.points);
     else world_->setBox(e.body, shape.size, shape.offset);
   }
   e.synced = true;

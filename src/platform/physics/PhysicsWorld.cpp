@@ -3,6 +3,9 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
+
+#include "platform/core/ConvexRegion.h"
+#include "platform/core/PolygonTriangles.h"
 #include <map>
 #include <unordered_map>
 #include <utility>
@@ -20,10 +23,11 @@ bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 // What a body was last given, so that setting the same shape again leaves the fixture (and its
 // contacts) alone: colliders may resend their shape every frame.
 struct ShapeDesc {
-  enum class Kind { None, Box, Circle } kind = Kind::None;
+  enum class Kind { None, Box, Circle, Polygon } kind = Kind::None;
   Vec2 size;
   float radius = 0;
   Vec2 offset;
+  std::vector<Vec2> points;
   bool operator==(const ShapeDesc&) const = default;
 };
 
@@ -38,7 +42,7 @@ using PairKey = std::pair<PhysicsWorld::BodyId, PhysicsWorld::BodyId>;  // earli
 struct Pair {
   void* a = nullptr;
   void* b = nullptr;
-  bool touching = false;  // as Box2D last told us
+  int touching = 0;       // parts of the two bodies touching, as Box2D last told us
   bool reported = false;  // included as touching in the last step's events
 };
 
@@ -47,6 +51,27 @@ PhysicsWorld::BodyId idOf(b2Fixture* f) {
 }
 
 }  // namespace
+
+// A convex polygon goes in whole when Box2D can take it, anything else as triangles.
+void addPolygonParts(b2Body& body, b2FixtureDef& def, const std::vector<Vec2>& corners) {
+  std::vector<std::vector<Vec2>> parts;
+  if (corners.size() <= b2_maxPolygonVertices && isConvexPolygon(corners)) {
+    parts.push_back(corners);
+  } else {
+    for (const auto& t : triangulatePolygon(corners)) parts.push_back({t[0], t[1], t[2]});
+  }
+  for (const auto& part : parts) {
+    // Box2D refuses slivers (corners closer than its welding distance); they add nothing.
+    if (std::fabs(ConvexRegion::signedArea(part.data(), static_cast<int>(part.size()))) < 1e-4f) continue;
+    b2Vec2 pts[b2_maxPolygonVertices];
+    for (std::size_t i = 0; i < part.size(); ++i) pts[i].Set(part[i].x, part[i].y);
+    b2PolygonShape poly;
+    poly.Set(pts, static_cast<int32>(part.size()));
+    poly.m_radius = 0.0f;  // exact edges, as for boxes
+    def.shape = &poly;
+    body.CreateFixture(&def);
+  }
+}
 
 struct PhysicsWorld::Impl : b2ContactListener {
   b2World world{b2Vec2(0.0f, 0.0f)};
@@ -76,20 +101,20 @@ struct PhysicsWorld::Impl : b2ContactListener {
     Pair& p = pairs[{ia, ib}];
     p.a = bodies.at(ia).user;
     p.b = bodies.at(ib).user;
-    p.touching = true;
+    ++p.touching;
   }
   void EndContact(b2Contact* c) override {
     BodyId ia = idOf(c->GetFixtureA()), ib = idOf(c->GetFixtureB());
     if (ib < ia) std::swap(ia, ib);
     auto it = pairs.find({ia, ib});
-    if (it != pairs.end()) it->second.touching = false;
+    if (it != pairs.end() && it->second.touching > 0) --it->second.touching;
   }
 
   void setShape(BodyId id, const ShapeDesc& desc) {
     Body* b = find(id);
     if (!b || b->shape == desc) return;
     b->shape = desc;
-    if (b2Fixture* old = b->body->GetFixtureList()) b->body->DestroyFixture(old);
+    while (b2Fixture* old = b->body->GetFixtureList()) b->body->DestroyFixture(old);
 
     b2PolygonShape box;
     b2CircleShape circle;
@@ -103,6 +128,9 @@ struct PhysicsWorld::Impl : b2ContactListener {
       // it, contacts agree with the exact edges that point and ray queries use.
       box.m_radius = 0.0f;
       def.shape = &box;
+    } else if (desc.kind == ShapeDesc::Kind::Polygon) {
+      addPolygonParts(*b->body, def, desc.points);
+      return;
     } else if (desc.kind == ShapeDesc::Kind::Circle) {
       circle.m_radius = desc.radius;
       circle.m_p.Set(desc.offset.x, desc.offset.y);
@@ -163,6 +191,17 @@ void PhysicsWorld::setCircle(BodyId id, float radius, Vec2 offset) {
   impl_->setShape(id, d);
 }
 
+void PhysicsWorld::setPolygon(BodyId id, const std::vector<Vec2>& corners) {
+  ShapeDesc d;
+  bool ok = corners.size() >= 3;
+  for (Vec2 c : corners) ok = ok && finite(c);
+  if (ok && std::fabs(ConvexRegion::signedArea(corners.data(), static_cast<int>(corners.size()))) >= 1e-6f) {
+    d.kind = ShapeDesc::Kind::Polygon;
+    d.points = corners;
+  }
+  impl_->setShape(id, d);
+}
+
 void PhysicsWorld::setPose(BodyId id, Vec2 position, float rotationDegrees) {
   Body* b = impl_->find(id);
   if (!b || !finite(position) || !std::isfinite(rotationDegrees)) return;
@@ -188,7 +227,7 @@ void PhysicsWorld::step() {
   impl_->events.clear();
   for (auto it = impl_->pairs.begin(); it != impl_->pairs.end();) {
     Pair& p = it->second;
-    if (p.touching) {
+    if (p.touching > 0) {
       impl_->events.push_back({p.a, p.b, p.reported ? ContactEvent::Phase::Stay : ContactEvent::Phase::Begin});
       p.reported = true;
       ++it;

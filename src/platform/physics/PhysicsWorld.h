@@ -22,7 +22,8 @@ struct ContactEvent {
 /// The 2D collision layer: overlap detection and point / ray queries, no collision response.
 ///
 /// Every body is placed by the game (setPose) and nothing is moved by physics. A body carries at
-/// most one shape, a box or a circle. Units are world units and degrees; shape sizes and offsets
+/// most one shape: a box, a circle or a polygon (which may be cut into several convex parts; a
+/// pair of bodies touches while any of their parts do, and is reported once). Units are world units and degrees; shape sizes and offsets
 /// are already multiplied by the owning object's scale. Shapes are exact: two shapes touch when
 /// they overlap or meet at a boundary, with no skin around boxes.
 ///
@@ -55,6 +56,10 @@ class PhysicsWorld {
   /// any earlier shape. A negative radius counts as positive; below 1e-6 (or non-finite) the
   /// body has no shape.
   void setCircle(BodyId id, float radius, Vec2 offset = {});
+  /// Gives the body the simple polygon `corners` (body frame, either winding, at least three
+  /// corners, convex or not), replacing any earlier shape. A polygon without area (or with a
+  /// non-finite corner) leaves the body with no shape.
+  void setPolygon(BodyId id, const std::vector<Vec2>& corners);
   /// Places the body: `position` in world units, `rotationDegrees` counter-clockwise about its
   /// position. Takes effect at the next step() for contacts and at once for queries. A
   /// non-finite value leaves the pose unchanged.

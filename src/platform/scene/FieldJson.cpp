@@ -56,6 +56,22 @@ bool parseHexColor(const std::string& s, Color* out) {
   return true;
 }
 
+// A colour by name, from the palette the scene's loader knows.
+bool paletteColor(const std::string& name, const FieldReadContext& ctx, Color* out, std::string* error) {
+  const nlohmann::json* pal = ctx.palette;
+  if (pal && pal->is_object() && pal->contains(name) && (*pal)[name].is_string() &&
+      parseHexColor((*pal)[name].get<std::string>(), out))
+    return true;
+  if (error) {
+    std::string known;
+    if (pal && pal->is_object())
+      for (auto it = pal->begin(); it != pal->end(); ++it) known += (known.empty() ? "" : ", ") + it.key();
+    *error = ctx.where + ": expected a colour (\"#RRGGBB\", \"#RRGGBBAA\", [r, g, b(, a)] or a palette name" +
+             (known.empty() ? std::string(" (no palette)") : ": " + known) + "), got \"" + name + "\"";
+  }
+  return false;
+}
+
 template <class... F>
 struct Overload : F... {
   using F::operator()...;
@@ -123,8 +139,12 @@ bool readField(const nlohmann::json& v, const FieldRef& field, const FieldReadCo
           },
           [&](Color* p) {
             if (v.is_string()) {
-              if (!parseHexColor(v.get<std::string>(), p)) return fail(ctx, field, v, error);
-              return true;
+              const std::string& text = v.get_ref<const std::string&>();
+              if (text.empty() || text[0] == '#') {
+                if (!parseHexColor(text, p)) return fail(ctx, field, v, error);
+                return true;
+              }
+              return paletteColor(text, ctx, p, error);
             }
             float f[4] = {1, 1, 1, 1};
             std::size_t n = 0;

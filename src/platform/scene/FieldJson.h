@@ -17,6 +17,9 @@ struct FieldReadContext {
   GameObject* owner = nullptr;        ///< relative paths ("./x", "../x") start here
   AssetSource* assets = nullptr;
   std::string where;                  ///< "file: object \"path\": Type.field"
+  /// Named colours ({"red": "#FF6B6BFF", ...}): a colour field may name one instead of giving
+  /// its value. Null: names are not allowed.
+  const nlohmann::json* palette = nullptr;
 };
 
 /// Sets the field from a JSON value; false with a message naming `ctx.where` and what was

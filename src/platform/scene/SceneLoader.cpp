@@ -112,12 +112,16 @@ struct LoaderImpl {
       out = expandTemplate(j, file, displayName);
     } else {
       if (j.contains("overrides")) failAt(file, displayName, "\"overrides\" needs a \"template\"");
+      if (j.contains("with")) failAt(file, displayName, "\"with\" needs a \"template\"");
       ObjectDesc d;
       d.file = file;
       applyPatch(d, j, file, parentPath);
       out.push_back(std::move(d));
     }
-    for (auto& d : out) d.parentPath = parentKey;
+    // A template's root may name its own parent ("levelHolder" for terrain); a use that names
+    // one wins.
+    if (!parentKey.empty() || !j.contains("template"))
+      for (auto& d : out) d.parentPath = parentKey;
     return out;
   }
 
@@ -135,8 +139,9 @@ struct LoaderImpl {
     std::string err;
     const json* doc = self.readJson(tpl, &err);
     if (!doc) failAt(file, displayName, "\"template\": " + err);
+    const json bound = bindParameters(*doc, j.contains("with") ? &j["with"] : nullptr, tpl, file, displayName);
     stack.push_back(tpl);
-    std::vector<ObjectDesc> roots = parseDocument(*doc, tpl, "");
+    std::vector<ObjectDesc> roots = parseDocument(bound, tpl, "");
     stack.pop_back();
 
     if (j.contains("overrides")) {
@@ -154,7 +159,7 @@ struct LoaderImpl {
       }
     }
     json rootPatch = j;
-    for (const char* k : {"template", "overrides", "parent"}) rootPatch.erase(k);
+    for (const char* k : {"template", "overrides", "parent", "with"}) rootPatch.erase(k);
     if (!rootPatch.empty()) {
       if (roots.size() != 1)
         failAt(file, displayName,
@@ -163,6 +168,72 @@ struct LoaderImpl {
       applyPatch(roots.front(), rootPatch, file, "");
     }
     return roots;
+  }
+
+  // The template's text with its parameters filled in: "{{name}}" anywhere in a text becomes
+  // the value from the use's "with" (else the template's default in "parameters"); a text that
+  // is exactly one placeholder takes the value as it is (a number, a list, true or false).
+  static json bindParameters(const json& doc, const json* with, const std::string& tpl,
+                             const std::string& file, const std::string& displayName) {
+    json values = json::object();
+    if (doc.is_object() && doc.contains("parameters")) {
+      if (!doc["parameters"].is_object())
+        failAt(tpl, "", "\"parameters\": expected {\"name\": default value or null}, got " +
+                            shown(doc["parameters"]));
+      values = doc["parameters"];
+    }
+    if (with) {
+      if (!with->is_object())
+        failAt(file, displayName, "\"with\": expected {\"parameter\": value}, got " + shown(*with));
+      for (auto it = with->begin(); it != with->end(); ++it) {
+        if (!values.contains(it.key())) {
+          std::string known;
+          for (auto k = values.begin(); k != values.end(); ++k) known += (known.empty() ? "" : ", ") + k.key();
+          failAt(file, displayName, "\"with\": template " + tpl + " has no parameter \"" + it.key() +
+                                        "\" (it has: " + (known.empty() ? "none" : known) + ")");
+        }
+        values[it.key()] = it.value();
+      }
+    }
+    if (values.empty()) return doc;
+    json out = doc;
+    out.erase("parameters");
+    substitute(out, values, tpl, file, displayName);
+    return out;
+  }
+
+  static void substitute(json& v, const json& values, const std::string& tpl, const std::string& file,
+                         const std::string& displayName) {
+    if (v.is_array() || v.is_object()) {
+      for (auto& child : v) substitute(child, values, tpl, file, displayName);
+      return;
+    }
+    if (!v.is_string()) return;
+    const std::string text = v.get<std::string>();
+    std::string result;
+    std::size_t at = 0;
+    for (;;) {
+      std::size_t open = text.find("{{", at);
+      if (open == std::string::npos) break;
+      std::size_t close = text.find("}}", open + 2);
+      if (close == std::string::npos) break;
+      const std::string name = text.substr(open + 2, close - open - 2);
+      const json* value = values.contains(name) ? &values[name] : nullptr;
+      if (!value || value->is_null())
+        failAt(file, displayName, "template " + tpl + ": parameter \"" + name +
+                                      "\" has no value (give it in \"with\")");
+      if (open == 0 && close + 2 == text.size()) {  // the whole text: keep the value's kind
+        v = *value;
+        return;
+      }
+      if (!value->is_string() && !value->is_number())
+        failAt(file, displayName, "template " + tpl + ": parameter \"" + name +
+                                      "\" inside a text needs a text or a number, got " + shown(*value));
+      result += text.substr(at, open - at) + (value->is_string() ? value->get<std::string>() : value->dump());
+      at = close + 2;
+    }
+    if (at == 0) return;
+    v = result + text.substr(at);
   }
 
   static std::string parentOf(const std::string& path) {
@@ -186,8 +257,8 @@ struct LoaderImpl {
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
       failAt(file, "", "expected {\"objects\": [...]} at the top");
     for (auto it = doc.begin(); it != doc.end(); ++it)
-      if (it.key() != "objects")
-        failAt(file, "", "unknown top-level key \"" + it.key() + "\" (expected \"objects\")");
+      if (it.key() != "objects" && it.key() != "parameters")
+        failAt(file, "", "unknown top-level key \"" + it.key() + "\" (expected \"objects\", \"parameters\")");
     std::vector<ObjectDesc> out;
     for (const auto& e : doc["objects"]) {
       auto made = parseEntry(e, file, parentPath, true);
@@ -321,7 +392,7 @@ struct LoaderImpl {
         throw LoadFailure{where + ": unknown field (" + p.desc->type + " has: " +
                           (known.empty() ? "no fields" : known) + ")"};
       }
-      FieldReadContext ctx{&scene, p.owner, self.assets_, where};
+      FieldReadContext ctx{&scene, p.owner, self.assets_, where, self.palette()};
       std::string err;
       if (!readField(fv.value, f->second, ctx, &err)) throw LoadFailure{err};
     }
@@ -349,6 +420,20 @@ const json* SceneLoader::readJson(const std::string& path, std::string* error) {
     *error = path + ": not valid JSON: " + e.what();
     return nullptr;
   }
+}
+
+const json* SceneLoader::palette() {
+  if (!paletteRead_) {
+    paletteRead_ = true;
+    std::ifstream in(assetsDir_ + "/palette.json", std::ios::binary);
+    if (in) {
+      std::stringstream text;
+      text << in.rdbuf();
+      json doc = json::parse(text.str(), nullptr, false);
+      if (doc.is_object() && doc.contains("colours") && doc["colours"].is_object()) palette_ = doc["colours"];
+    }
+  }
+  return palette_.is_object() ? &palette_ : nullptr;
 }
 
 bool SceneLoader::build(const json& doc, const std::string& file, Scene& scene, GameObject* parent,

@@ -24,7 +24,13 @@ class Scene;
 ///   {"template": "templates/level.json",
 ///    "overrides": {"ScriptHolder": {"components": [{"type": "scGameController", ...}]}},
 ///    ...object keys that override the template's root when it has exactly one...}
-/// A top-level entry may name "parent": "path" to hang under an object made earlier.
+/// A top-level entry may name "parent": "path" to hang under an object made earlier; a
+/// template's root may name its own, which a use's "parent" replaces.
+/// Templates take parameters: the template file declares {"parameters": {"colour": "red"}}
+/// (defaults, null for none) beside "objects", a use gives {"with": {"colour": "blue"}}, and
+/// "{{colour}}" in any text of the template becomes that value (a text that is exactly one
+/// placeholder takes the value as it is: a number, a list, true or false).
+/// A colour field may name a colour of `palette.json` ({"colours": {"red": "#FF6B6BFF"}}).
 /// A component listed in an override changes the n-th component of its type on that object,
 /// or is added when there is no such component. References are object paths from the scene
 /// root, or relative to the field's own object when they start with "./" or "../".
@@ -50,11 +56,16 @@ class SceneLoader {
   bool build(const nlohmann::json& doc, const std::string& file, Scene& scene, GameObject* parent,
              std::vector<GameObject*>* made, std::string* error);
   const nlohmann::json* readJson(const std::string& path, std::string* error);
+  /// The named colours of `palette.json` in the assets folder ({"colours": {"red": "#..."}}),
+  /// read once; null when there is none.
+  const nlohmann::json* palette();
 
   std::string assetsDir_;
   AssetSource* assets_;
   std::map<std::string, nlohmann::json> cache_;
   std::vector<std::string> templateStack_;
+  nlohmann::json palette_;
+  bool paletteRead_ = false;
   friend struct LoaderImpl;
 };
 
