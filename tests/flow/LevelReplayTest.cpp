@@ -122,18 +122,17 @@ TEST(LevelReplay, UndoButtonPutsThePlankBack) {
 }
 
 // Both ways a newcomer plays level 3: the keys, and one thumb on a walk button with the other
-// on jump. Both stars caught completes it; the vignette then moves on (level 4 has no scene
-// yet, so the game goes back to the menu).
+// on jump. Both stars caught completes it; the vignette then moves on to level 4.
 TEST(LevelReplay, LevelThreeByKeysAndByButtons) {
   for (const char* replay : {"level03_keys.txt", "level03_touch.txt"}) {
     SCOPED_TRACE(replay);
     TempDir dir;
     nlohmann::json dump = runGame(dir, 3, kReplays + replay, 800);
     ASSERT_TRUE(dump.is_object()) << "no state dump";
-    EXPECT_EQ(dump["settings"].value("lastPlayedLevel", -1), 3);
+    EXPECT_EQ(dump["settings"].value("lastPlayedLevel", -1), 4);
     EXPECT_EQ(dump["settings"].value("lvl2", 0), 1) << "the level was not completed";
     EXPECT_EQ(dump["settings"].value("currentLevel", 0), 4);
-    EXPECT_EQ(dump["buildIndex"], 0) << "the finished level did not move on";
+    EXPECT_EQ(dump["buildIndex"], 4) << "the finished level did not move on";
   }
 }
 

@@ -329,7 +329,7 @@ std::string ReplayPlayer::describe(const ReplayWait& w) {
 }
 
 bool ReplayPlayer::finished(std::int64_t frame) const {
-  return next_ >= events_.size() && (events_.empty() || events_.back().frame + shift_ < frame);
+  return events_.empty() || events_.back().frame + shift_ < frame;
 }
 
 bool ReplayPlayer::hasWorldPoints() const {

@@ -161,8 +161,8 @@ TEST(ReplayTest, MalformedLinesAreNamedWithWhatWasExpected) {
     const char* text;
     const char* expected;  // the whole message is "line N: " + this
   } cases[] = {
-      {"0 tuch down 0 1 2", "line 1: expected touch, mouse, scroll or key, found 'tuch'"},
-      {"0", "line 1: expected touch, mouse, scroll or key, found the end of the line"},
+      {"0 tuch down 0 1 2", "line 1: expected touch, mouse, scroll, key, wait or quit, found 'tuch'"},
+      {"0", "line 1: expected touch, mouse, scroll, key, wait or quit, found the end of the line"},
       {"0 touch press 0 1 2",
        "line 1: expected a touch action (down, move, up or cancel), found 'press'"},
       {"0 mouse cancel 1 2", "line 1: expected a mouse action (down, move or up), found 'cancel'"},
@@ -368,6 +368,61 @@ TEST(ReplayTest, RecorderReportsAFileItCannotWrite) {
   EXPECT_EQ(error, "cannot write the input recording '/nonexistent-folder/rec.txt'");
   recorder.record(0, InputEvent::scroll(1));  // still recorded in memory
   EXPECT_NE(recorder.text().find("0 scroll 1\n"), std::string::npos);
+}
+
+
+// A wait holds the clock: the events after it come as many frames later as it waited; quit
+// stops the feed; a wait that runs out fails naming its line and what it saw.
+TEST(Replay, WaitHoldsTheClockAndQuitEnds) {
+  ReplayPlayer player;
+  std::string error;
+  ASSERT_TRUE(player.load("1 key down a\n2 wait hero scPlayer.position.x >= 3 within 10\n3 key up a\n4 quit\n", &error)) << error;
+  float x = 0;
+  auto probe = [&](const ReplayWait& w) {
+    EXPECT_EQ(w.object, "hero");
+    EXPECT_EQ(w.component, "scPlayer");
+    EXPECT_EQ(w.field, "position");
+    EXPECT_EQ(w.index, 0);
+    return ReplayPlayer::Probe{x >= 3, std::to_string(x), ""};
+  };
+  InputCollector collector;
+  int upAt = -1, quitAt = -1;
+  for (int f = 0; f < 20 && quitAt < 0; ++f) {
+    x = static_cast<float>(f) * 0.5f;  // reaches 3 on frame 6
+    ReplayPlayer::FeedResult r = player.feed(f, collector, {}, probe);
+    EXPECT_EQ(r.error, "");
+    Input in = collector.beginFrame();
+    if (upAt < 0 && !in.getKey('a') && f > 1) upAt = f;
+    if (r.quit) quitAt = f;
+  }
+  EXPECT_EQ(upAt, 7) << "the line after the wait comes one frame after it came true";
+  EXPECT_EQ(quitAt, 8);
+
+  ReplayPlayer stuck;
+  ASSERT_TRUE(stuck.load("0 wait setting lvl3 = 1 within 5\n", &error));
+  ReplayPlayer::FeedResult r;
+  for (int f = 0; f < 10 && r.error.empty(); ++f)
+    r = stuck.feed(f, collector, {}, [](const ReplayWait&) { return ReplayPlayer::Probe{false, "unset", ""}; });
+  EXPECT_EQ(r.error, "line 1: waited 5 frames for setting lvl3 = 1; it stayed unset");
+}
+
+TEST(Replay, BadWaitLinesNameWhatWasExpected) {
+  struct Case {
+    const char* line;
+    const char* says;
+  } cases[] = {
+      {"3 wait hero scPlayer = 1", "expected COMPONENT.FIELD"},
+      {"3 wait hero scPlayer.x ~ 1", "expected a comparison"},
+      {"3 wait hero scPlayer.position.w = 1", "expected .x, .y or .z"},
+      {"3 wait hero scPlayer.x = 1 within 0", "a frame limit"},
+      {"3 quit now", "unexpected 'now'"},
+  };
+  for (const Case& k : cases) {
+    ReplayPlayer p;
+    std::string error;
+    EXPECT_FALSE(p.load(k.line, &error)) << k.line;
+    EXPECT_NE(error.find(k.says), std::string::npos) << error;
+  }
 }
 
 }  // namespace

@@ -276,5 +276,35 @@ TEST(PhysicsWorldTest, StaleIdsAndNonFinitePosesAreIgnored) {
   EXPECT_EQ(nameOf(world.rayCastFirst({4, 0}, {0, 0})), "it");
 }
 
+
+// An L-shaped polygon (cut into convex parts) touches a box only where its bars are: not in
+// the empty corner of the L, and a box touching both bars at once is one pair, reported once
+// and ended once.
+TEST(PhysicsWorld, PolygonTouchesOnlyWhereItsShapeIs) {
+  PhysicsWorld w;
+  Named hook{"hook"}, box{"box"};
+  Id h = w.createBody(&hook);
+  w.setPolygon(h, {{-1, -0.8f}, {1, -0.8f}, {1, -0.4f}, {-0.6f, -0.4f}, {-0.6f, 0.8f}, {-1, 0.8f}});
+  Id b = w.createBody(&box);
+  w.setBox(b, {0.5f, 0.5f});
+  struct Case {
+    Vec2 at;
+    const char* events;
+  } cases[] = {
+      {{0.3f, 0.3f}, ""},                // the empty corner of the L
+      {{-0.55f, -0.35f}, "Begin hook-box"},  // in the corner, on both bars
+      {{0.6f, -0.6f}, "Stay hook-box"},  // on the foot alone
+      {{0.6f, 0.6f}, "End hook-box"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.events);
+    w.setPose(b, k.at, 0);
+    w.step();
+    EXPECT_EQ(describe(w.events()), k.events);
+  }
+  EXPECT_EQ(w.rayCastFirst({0.3f, 0.3f}, {0, 0}), nullptr);
+  EXPECT_EQ(w.rayCastFirst({-0.8f, 0.5f}, {0, 0}), &hook);
+}
+
 }  // namespace
 }  // namespace hs

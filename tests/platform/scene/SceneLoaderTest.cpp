@@ -205,5 +205,46 @@ TEST(SceneLoader, DumpSaysWhereObjectsShowOnTheScreen) {
   EXPECT_EQ(dumpState(noCamera.engine())["objects"][0]["screen"], nullptr);
 }
 
+
+// Template parameters: "with" fills "{{name}}" in any text (a whole-text placeholder keeps the
+// value's kind), defaults apply, a template root keeps its own parent, colours take palette
+// names; a typo in "with", a missing value or an unknown colour name is refused by name.
+TEST(SceneLoader, TemplateParametersAndPaletteNames) {
+  const std::map<std::string, std::string> files = {
+      {"palette.json", R"({"colours": {"red": "#FF6B6BFF"}})"},
+      {"templates/piece.json", R"({"parameters": {"colour": "red", "count": 3, "label": null},
+        "objects": [{"name": "piece", "parent": "Holder", "components": [
+          {"type": "FieldZoo", "tint": "{{colour}}", "count": "{{count}}", "label": "is {{label}}"}]}]})"}};
+  TestGame g(files);
+  g.load(scene(R"({"name": "Holder"},
+    {"template": "templates/piece.json", "with": {"label": "a"}, "name": "p1"},
+    {"template": "templates/piece.json", "with": {"label": "b", "colour": "#4D96FF", "count": 5}, "name": "p2", "parent": ""})"));
+  auto* p1 = g.get<FieldZoo>("Holder/p1");
+  ASSERT_NE(p1, nullptr) << "the template's own parent was not kept";
+  EXPECT_EQ(p1->tint, Color::fromBytes(0xFF, 0x6B, 0x6B, 0xFF));
+  EXPECT_EQ(p1->count, 3);
+  EXPECT_EQ(p1->label, "is a");
+  auto* p2 = g.get<FieldZoo>("Holder/p2");
+  ASSERT_NE(p2, nullptr);
+  EXPECT_EQ(p2->count, 5);
+  EXPECT_EQ(p2->tint, Color::fromBytes(0x4D, 0x96, 0xFF, 0xFF));
+
+  struct Case {
+    const char* entry;
+    const char* says;
+  } cases[] = {
+      {R"({"template": "templates/piece.json", "with": {"label": "x", "colour": "green"}})", "palette name: red"},
+      {R"({"template": "templates/piece.json", "with": {"lable": "x"}})", "no parameter \"lable\""},
+      {R"({"template": "templates/piece.json"})", "parameter \"label\" has no value"},
+      {R"({"name": "plain", "with": {"label": "x"}})", "\"with\" needs a \"template\""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.entry);
+    TestGame bad(files);
+    const std::string error = bad.tryLoad(scene(std::string(R"({"name": "Holder"}, )") + k.entry));
+    EXPECT_NE(error.find(k.says), std::string::npos) << error;
+  }
+}
+
 }  // namespace
 }  // namespace hs::test
