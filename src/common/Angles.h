@@ -3,6 +3,11 @@
 
 namespace hs {
 
+/// Pi in single precision, as the game's angle and phase arithmetic uses it.
+constexpr float kPi = 3.14159265358979323846f;
+/// Degrees to radians (the scene data and the rules count in degrees, <cmath> in radians).
+constexpr float kDegToRad = kPi / 180.0f;
+
 /// Direction from pos1 to pos2 in degrees, counter-clockwise from the +x axis.
 /// With v = pos2 - pos1 and u the unsigned angle between v and (1, 0) (0..180, and 0 when v
 /// is too short to have a direction), the result is 360 - u when v.y < 0, else u.

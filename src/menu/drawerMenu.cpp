@@ -11,11 +11,16 @@ HS_REGISTER(drawerMenu)
 
 namespace {
 
-// The button follows the panel only while the panel is above this height, and rests at
-// kButtonRestY below it.
-constexpr float kButtonFollowLimit = -6.1f;
+// Where the button rests while the panel is low (DrawerSlide::kButtonFollowLimit).
 constexpr float kButtonRestY = -3.64f;
-constexpr float kButtonAbovePanel = 2.3f;
+// The button swells while the drawer is open; the icon points down (180 degrees) then.
+constexpr float kButtonShownScale = 1.4f;
+constexpr float kButtonHiddenScale = 1.1f;
+constexpr float kIconShownAngle = 180.0f;
+// A level launch slows the close and the opening (the launch closes; the factor for opening
+// only matters if something reopens the drawer meanwhile).
+constexpr float kLaunchCloseSpeed = 0.7f;
+constexpr float kLaunchOpenSpeed = 0.2f;
 // The logo stays down until the panel rises above this height, then climbs to kLogoTopY.
 constexpr float kLogoRiseFrom = -4.9f;
 constexpr float kLogoTopY = 2.4f;
@@ -23,6 +28,12 @@ constexpr float kLogoTopY = 2.4f;
 // fields say.
 constexpr float kLogoScaleFrom = 8.5f;
 constexpr float kLogoScaleRange = 5.6f;
+// The logo's scale with the drawer closed (larger while a level launches) and open.
+constexpr Vec3 kLogoClosedScale{1.2f, 1.2f, 1};
+constexpr Vec3 kLogoLaunchScale{2, 2, 1};
+constexpr Vec3 kLogoOpenScale{0.8f, 0.8f, 1};
+// The logo climbs over this much of the panel's rise (world units of panel per unit of lerp).
+constexpr float kLogoRiseSpan = 2.0f;
 
 constexpr float kDrawerVolume = 0.7f;
 
@@ -58,27 +69,15 @@ void drawerMenu::start() { soundOn = settings().getInt("Sound", 1); }
 void drawerMenu::update() {
   if (transitionFinished) return;
 
-  float iconAngle = 0;
-  float buttonScale = 0;
-  if (hidden) {
-    // A level launch closes the drawer more slowly, so the grown logo is seen settling.
-    transitionTimer += time().deltaTime() * (startLevel ? 0.7f : 1.0f);
-    position.y = lerp(position_unhidden, position_hidden, transitionTimer / transitionTime);
-    if (transitionTimer >= transitionTime) transitionFinished = true;
-    // The icon turns and the button shrinks over all but the last 0.1 s of the close.
-    const float u = transitionTimer / (transitionTime - 0.1f);
-    iconAngle = lerp(180.0f, 0.0f, u);
-    buttonScale = lerp(1.4f, 1.1f, u);
-  } else {
-    transitionTimer += time().deltaTime() * (startLevel ? 0.2f : 1.0f);
-    position.y = lerp(position_hidden, position_unhidden, transitionTimer / transitionTime);
-    if (transitionTimer >= transitionTime) transitionFinished = true;
-    // Opening lets the panel rise a while before the icon turns back.
-    const float d = transitionTime / 2.7f;
-    const float u = (transitionTimer - d) / (transitionTime - d);
-    iconAngle = lerp(0.0f, 180.0f, u);
-    buttonScale = lerp(1.1f, 1.4f, u);
-  }
+  // A level launch closes the drawer more slowly, so the grown logo is seen settling.
+  const float speed = startLevel ? (hidden ? kLaunchCloseSpeed : kLaunchOpenSpeed) : 1.0f;
+  const DrawerSlide::Pose pose =
+      DrawerSlide::step(hidden, transitionTimer, time().deltaTime() * speed, transitionTime,
+                        position_hidden, position_unhidden, transitionFinished);
+  position.y = pose.panelY;
+  const float iconAngle = DrawerSlide::turned(hidden, pose.turn, 0.0f, kIconShownAngle);
+  const float buttonScale =
+      DrawerSlide::turned(hidden, pose.turn, kButtonHiddenScale, kButtonShownScale);
 
   if (GameObject* icon = drawerButton->child(0)) {
     // World angles, as the slide means them, whatever the button itself is turned by.
@@ -90,11 +89,11 @@ void drawerMenu::update() {
 
   const float y = position.y;
   drawer->setPosition(Vec3(position.x, y, 0));
-  buttonPosition.y = y <= kButtonFollowLimit ? kButtonRestY : y + kButtonAbovePanel;
-  logoPosition.y = y <= kLogoRiseFrom ? 0.0f : lerp(0.0f, kLogoTopY, (y - kLogoRiseFrom) * 0.5f);
-  const Vec3 logoLarge = startLevel ? Vec3(2, 2, 1) : Vec3(1.2f, 1.2f, 1);
-  logo->setLocalScale(
-      lerp(logoLarge, Vec3(0.8f, 0.8f, 1), (y + kLogoScaleFrom) / kLogoScaleRange));
+  buttonPosition.y = DrawerSlide::buttonY(y, kButtonRestY);
+  logoPosition.y =
+      y <= kLogoRiseFrom ? 0.0f : lerp(0.0f, kLogoTopY, (y - kLogoRiseFrom) / kLogoRiseSpan);
+  const Vec3 logoLarge = startLevel ? kLogoLaunchScale : kLogoClosedScale;
+  logo->setLocalScale(lerp(logoLarge, kLogoOpenScale, (y + kLogoScaleFrom) / kLogoScaleRange));
   drawerButton->setPosition(Vec3(buttonPosition.x, buttonPosition.y, 0));
   logo->setPosition(Vec3(logoPosition.x, logoPosition.y, 0));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/DrawerSlide.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/Behaviour.h"
 
@@ -15,9 +16,9 @@ class drawerMenu : public Behaviour {
   Vec2 position{0, 0};  ///< private; only y is computed
   Vec2 buttonPosition{0, 0};
   Vec2 logoPosition{0, 0};
-  float position_hidden = -8.5f;    ///< private
-  float position_unhidden = -2.9f;  ///< private
-  float transitionTime = 0.3f;
+  float position_hidden = DrawerSlide::kHiddenY;    ///< private
+  float position_unhidden = DrawerSlide::kShownY;   ///< private
+  float transitionTime = DrawerSlide::kTime;
   bool hidden = false;
   float transitionTimer = 0;
   bool transitionFinished = false;

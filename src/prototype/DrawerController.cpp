@@ -1,6 +1,5 @@
 #include "prototype/DrawerController.h"
 
-#include "common/Interpolation.h"
 #include "platform/core/Clock.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -9,10 +8,13 @@ namespace hs {
 HS_REGISTER(DrawerController)
 
 namespace {
-// Below this drawer height the button stops riding on it and rests at kButtonRestY.
-constexpr float kButtonFollowLimit = -6.1f;
+// Where the button rests while the drawer is low (DrawerSlide::kButtonFollowLimit).
 constexpr float kButtonRestY = -3.92f;
-constexpr float kButtonAboveDrawer = 2.3f;
+// The button is full size while the drawer is shown and shrinks as it hides; it turns a half
+// turn with the slide.
+constexpr float kButtonShownScale = 1.0f;
+constexpr float kButtonHiddenScale = 0.7f;
+constexpr float kButtonShownAngle = 180.0f;
 }  // namespace
 
 void DrawerController::describe(Describer& d) {
@@ -30,30 +32,17 @@ void DrawerController::describe(Describer& d) {
 void DrawerController::update() {
   if (transitionFinished) return;
 
-  transitionTimer += time().deltaTime();
-  const float t = transitionTimer;
-  const float T = transitionTime;
-  float angle = 0;
-  float s = 1;
-  if (hidden) {
-    position.y = lerp(position_unhidden, position_hidden, t / T);
-    if (t >= T) transitionFinished = true;
-    // The button finishes turning and shrinking 0.1 s before the drawer arrives.
-    angle = lerp(180.0f, 0.0f, t / (T - 0.1f));
-    s = lerp(1.0f, 0.7f, t / (T - 0.1f));
-  } else {
-    position.y = lerp(position_hidden, position_unhidden, t / T);
-    if (t >= T) transitionFinished = true;
-    // Opening lets the drawer rise a while before the button starts to turn.
-    const float a = T / 2.7f;
-    angle = lerp(0.0f, 180.0f, (t - a) / (T - a));
-    s = lerp(0.7f, 1.0f, (t - a) / (T - a));
-  }
+  const DrawerSlide::Pose pose = DrawerSlide::step(hidden, transitionTimer, time().deltaTime(),
+                                                   transitionTime, position_hidden,
+                                                   position_unhidden, transitionFinished);
+  position.y = pose.panelY;
+  const float angle = DrawerSlide::turned(hidden, pose.turn, 0.0f, kButtonShownAngle);
+  const float s = DrawerSlide::turned(hidden, pose.turn, kButtonHiddenScale, kButtonShownScale);
   drawerButton->setLocalEulerAngles({0, 0, angle});
   drawerButton->setLocalScale({s, s, 0});
 
   drawer->setPosition({position.x, position.y, 0});
-  buttonPosition.y = position.y <= kButtonFollowLimit ? kButtonRestY : position.y + kButtonAboveDrawer;
+  buttonPosition.y = DrawerSlide::buttonY(position.y, kButtonRestY);
   drawerButton->setPosition({buttonPosition.x, buttonPosition.y, 0});
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/DrawerSlide.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/core/Math.h"
 
@@ -15,9 +16,9 @@ class DrawerController : public Behaviour {
   Ref<GameObject> drawerButton;  ///< the toggle button that rides on the drawer (scene data)
   Vec2 position{0, 0};           ///< private: drawer position, only y changes
   Vec2 buttonPosition{0, 0};     ///< button position: x from the scene data, y recomputed
-  float position_hidden = -8.5f;    ///< private: drawer y when hidden, world units
-  float position_unhidden = -2.9f;  ///< private: drawer y when shown, world units
-  float transitionTime = 0.3f;   ///< seconds a slide lasts; keep above 0.1
+  float position_hidden = DrawerSlide::kHiddenY;   ///< private: drawer y when hidden
+  float position_unhidden = DrawerSlide::kShownY;  ///< private: drawer y when shown
+  float transitionTime = DrawerSlide::kTime;  ///< seconds a slide lasts; keep above 0.1
   bool hidden = false;           ///< target state: true slides down, false up
   float transitionTimer = 0;     ///< seconds since the current slide began
   bool transitionFinished = false;  ///< true once the current slide reached its end

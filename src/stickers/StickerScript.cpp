@@ -17,6 +17,7 @@ void StickerScript::describe(Describer& d) {
   d.field("inputController", inputController);
   d.field("ignorePlayerSticker", ignorePlayerSticker);
   d.field("defaultPositionInDrawer", defaultPositionInDrawer);
+  d.field("refused", refused);
 }
 
 void StickerScript::start() {
@@ -56,6 +57,7 @@ void StickerScript::BackToDrawer() {
   o.setLocalPosition(Vec3(defaultPositionInDrawer.x, defaultPositionInDrawer.y, 0));
   touchingPlayer = false;
   outOfDrawer = false;
+  refused = false;
   o.setLayer(kDrawerLayer);
   isReturning = false;
 }

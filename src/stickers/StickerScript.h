@@ -27,6 +27,9 @@ class StickerScript : public Behaviour {
   bool ignorePlayerSticker = false;
   /// Local x, y inside the drawer, taken when the sticker starts.
   Vec2 defaultPositionInDrawer{0, 0};
+  /// Lies on the level after a refused drop: pickable again even once the character it was
+  /// dropped on has walked away (set by the drop, cleared when it is picked up or goes home).
+  bool refused = false;
 
   void describe(Describer& d) override;
   /// Finds the sticker input, copies its `ignorePlayerSticker` and records the drawer place.
@@ -36,7 +39,7 @@ class StickerScript : public Behaviour {
   void onContactEnd(GameObject& other) override;
 
   /// Puts the sticker at rest in its drawer place, unturned, on layer kDrawerLayer, with
-  /// `touchingPlayer`, `outOfDrawer` and `isReturning` cleared; `isPlaced` is left alone.
+  /// `touchingPlayer`, `outOfDrawer`, `refused` and `isReturning` cleared; `isPlaced` is left alone.
   void BackToDrawer();
   /// Flies the sticker from local position `firstPos` (relative to the drawer, which must
   /// already be its parent) and world angle `firstZ` (degrees, 0..360) back to its place over

@@ -1,6 +1,5 @@
 #include "stickers/scDrawerController.h"
 
-#include "common/Interpolation.h"
 #include "platform/core/Clock.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/UiImage.h"
@@ -31,27 +30,13 @@ void scDrawerController::start() { arrow = drawerButton->child(0); }
 void scDrawerController::update() {
   if (transitionFinished) return;
 
-  float panelY = 0;
-  float arrowAngle = 0;
-  float buttonScale = 0;
-  if (hidden) {
-    transitionTimer += time().deltaTime();
-    panelY = lerp(position_unhidden, position_hidden, transitionTimer / transitionTime);
-    if (transitionTimer >= transitionTime) transitionFinished = true;
-    // Closing turns the arrow and shrinks the button over all but the last 0.1 s.
-    const float f = transitionTimer / (transitionTime - 0.1f);
-    arrowAngle = lerp(180.0f, 0.0f, f);
-    buttonScale = lerp(1.4f, 0.9f, f);
-  } else {
-    transitionTimer += time().deltaTime();
-    panelY = lerp(position_hidden, position_unhidden, transitionTimer / transitionTime);
-    if (transitionTimer >= transitionTime) transitionFinished = true;
-    // Opening lets the panel rise a while before the arrow starts to turn.
-    const float k = transitionTime / 2.7f;
-    const float f = (transitionTimer - k) / (transitionTime - k);
-    arrowAngle = lerp(0.0f, 180.0f, f);
-    buttonScale = lerp(0.9f, 1.4f, f);
-  }
+  const DrawerSlide::Pose pose = DrawerSlide::step(hidden, transitionTimer, time().deltaTime(),
+                                                   transitionTime, position_hidden,
+                                                   position_unhidden, transitionFinished);
+  const float panelY = pose.panelY;
+  const float arrowAngle = DrawerSlide::turned(hidden, pose.turn, 0.0f, kArrowShownAngle);
+  const float buttonScale =
+      DrawerSlide::turned(hidden, pose.turn, kButtonHiddenScale, kButtonShownScale);
 
   if (arrow) {
     Vec3 e = arrow->localEulerAngles();
@@ -61,7 +46,7 @@ void scDrawerController::update() {
   drawerButton->setLocalScale(Vec3(buttonScale, buttonScale, 0));
 
   drawer->setPosition(Vec3(position.x, panelY, 0));
-  buttonPosition.y = panelY <= kButtonFollowLimit ? kButtonRestY : panelY + kButtonAbovePanel;
+  buttonPosition.y = DrawerSlide::buttonY(panelY, kButtonRestY);
   drawerButton->setPosition(Vec3(buttonPosition.x, buttonPosition.y, 0));
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/DrawerSlide.h"
 #include "platform/scene/Behaviour.h"
 
 namespace hs {
@@ -13,9 +14,9 @@ class scDrawerController : public Behaviour {
   Ref<GameObject> drawerButton;
   Vec2 position{0, 0};          ///< private
   Vec2 buttonPosition{0, 0};
-  float position_hidden = -8.5f;    ///< private
-  float position_unhidden = -2.9f;  ///< private
-  float transitionTime = 0.3f;
+  float position_hidden = DrawerSlide::kHiddenY;    ///< private
+  float position_unhidden = DrawerSlide::kShownY;   ///< private
+  float transitionTime = DrawerSlide::kTime;
   bool hidden = false;
   float transitionTimer = 0;
   bool transitionFinished = false;
@@ -37,11 +38,13 @@ class scDrawerController : public Behaviour {
   /// Activates `l`, `r` and `d` again; their colour is left as it is.
   void showButtons();
 
-  /// At or below this panel height the button stops following and rests at kButtonRestY.
-  static constexpr float kButtonFollowLimit = -6.1f;
+  /// Where the button rests while the panel is low (DrawerSlide::kButtonFollowLimit).
   static constexpr float kButtonRestY = -3.92f;
-  /// How far the button rides above the panel while it follows.
-  static constexpr float kButtonAbovePanel = 2.3f;
+  /// The button's size shown and hidden: it swells while the drawer is open.
+  static constexpr float kButtonShownScale = 1.4f;
+  static constexpr float kButtonHiddenScale = 0.9f;
+  /// The arrow points down (180 degrees) while the drawer is open.
+  static constexpr float kArrowShownAngle = 180.0f;
 };
 
 }  // namespace hs

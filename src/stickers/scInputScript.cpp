@@ -26,9 +26,46 @@ namespace hs {
 HS_REGISTER(scInputScript)
 
 namespace {
-constexpr float kHalfTurnPhase = 0.7853982f;  // pi/4: the shadow starts fading
-constexpr float kPhaseEnd = 1.5707964f;       // pi/2: a phase ends
+// Drawing orders inside the drawing layer "All": a held sticker and its border above every
+// drawer part; one resting in the drawer (after an undo) just above the drawer panel.
+constexpr int kHeldOrder = 8;
+constexpr int kHeldBorderOrder = 7;
+constexpr int kDrawerOrder = 6;
+constexpr int kDrawerBorderOrder = 5;
+
+// The drawer area is everything below this world height: a sticker held above it is out.
+constexpr float kDrawerTopY = 0;
+// The bottom-left corner that takes a held sticker back into the drawer (world, exclusive).
+constexpr float kCancelCornerMaxX = -7.2f;
+constexpr float kCancelCornerMaxY = -3.8f;
+
+// A held sticker over a character is tinted: green and blue down, half transparent.
+constexpr float kBlockedGreenBlue = 0.7f;
+constexpr float kBlockedAlpha = 0.5f;
+
+constexpr float kErrorVolume = 0.4f;
+
+// Frame-counted fades (single precision): the shadow shows in 0.1 steps and fades out from
+// kShadowFadeFrom in 0.1 steps; the control buttons hide in 0.1 steps and show in 0.08 steps.
+constexpr float kShadowShowStep = 0.1f;
+constexpr float kShadowFadeFrom = 0.8f;
+constexpr float kShadowFadeStep = 0.1f;
+constexpr float kButtonsHideStep = 0.1f;
+constexpr float kButtonsShowStep = 0.08f;
+
+// The drop animation: its phase runs at kDropSpeed per second and a phase ends at pi/2, so
+// each lasts pi/12 s; the shadow starts fading halfway (pi/4). The sticker swells by
+// kDropSwell while the view closes in by kDropZoomIn, then the view backs out by kDropZoomOut.
+constexpr float kDropSpeed = 6;
+constexpr float kShadowFadePhase = kPi / 4;
+constexpr float kPhaseEnd = kPi / 2;
+constexpr float kDropSwell = 0.11f;
+constexpr float kDropZoomIn = 0.15f;
+constexpr float kDropZoomOut = 0.2f;
 constexpr float kViewSize = 5;
+
+// A star given back by an undo cannot be caught for this long (seconds).
+constexpr double kStarLockSeconds = 0.2;
 
 // World rotation (0, 0, 0): the tilt angles are cleared locally, the turn in world terms.
 void unturn(GameObject& o) {
@@ -162,19 +199,26 @@ void scInputScript::StickersTouch() {
       stickerInfo = hit->getComponent<StickerScript>();
       StickerScript* info = stickerInfo.get();
       if (info && !info->isReturning) {
-        if (!info->isPlaced && (!info->outOfDrawer || info->touchingPlayer)) {
+        // A refused sticker stays pickable whatever it touches now: the character it was
+        // dropped on may have walked away since.
+        const bool wasRefused = info->refused;
+        if (!info->isPlaced && (!info->outOfDrawer || info->touchingPlayer || wasRefused)) {
           hit->setLayer(StickerScript::kDrawerLayer);
           HoldingSticker = true;
+          info->refused = false;
           const Vec3 w = hit->position();
           defaultStickerPosition = Vec2(w.x, w.y);
           hit->setParent(nullptr, true);
-          if (currentStickerSpriteRend) currentStickerSpriteRend->setSortingOrder(8);
-          if (stickerBorder)
-            if (auto* br = stickerBorder->getComponent<SpriteRenderer>()) br->setSortingOrder(7);
+          setOrders(*hit, kHeldOrder, kHeldBorderOrder);
+          shadowAttached_ = false;
         }
         if (!info->isPlaced && bigShadow) {
           bigShadow->setActive(true);
-          if (!info->touchingPlayer) startRoutine("showShadow", showShadow());
+          // A refused sticker's shadow is still shown: it keeps its alpha.
+          if (!info->touchingPlayer && !wasRefused) startRoutine("showShadow", showShadow());
+          // Off the sticker it may still hang under, so that it stays at the pick-up point
+          // when the sticker rises to the finger.
+          bigShadow->setParent(nullptr, true);
           bigShadow->setPosition(Vec3(defaultStickerPosition.x, defaultStickerPosition.y, 0));
         }
       }
@@ -199,39 +243,41 @@ void scInputScript::StickersTouch() {
   GameObject& st = *sticker;
   StickerScript* info = stickerInfo.get();
   if (cancelMark) cancelMark->setActive(true);
-  if (bigShadow) bigShadow->setParent(&st, true);
   dx = 0;
   rot = repeatAngle(st.rotationZ());
-  dy = dy1 - (dy2 - dy1) * 0.5f * std::cos(2 * rot * 0.017453292f) + (dy2 - dy1) * 0.5f;
+  // dy1 at 0 and 180 degrees, dy2 at 90 and 270: dy1 + (dy2 - dy1) * sin^2(rot).
+  dy = dy1 - (dy2 - dy1) * 0.5f * std::cos(2 * rot * kDegToRad) + (dy2 - dy1) * 0.5f;
   const Vec2 p = worldPointOf(holding->position);
   stickerPos = Vec2(p.x + dx, p.y + dy);
   scDrawerController* drawer = gameController ? gameController->drawerController.get() : nullptr;
-  if (info && stickerPos.y > 0 && !info->outOfDrawer) {
+  if (info && stickerPos.y > kDrawerTopY && !info->outOfDrawer) {
     info->outOfDrawer = true;
     if (drawer && !drawer->hidden) {
       playOnce(drawerOut, drawerV);
-      drawer->transitionFinished = false;
-      drawer->hidden = true;
-      drawer->transitionTimer = 0;
+      drawer->Hide();
     }
   }
-  if (info && p.y < -3.8f && p.x < -7.2f && info->outOfDrawer) {
+  if (info && p.y < kCancelCornerMaxY && p.x < kCancelCornerMaxX && info->outOfDrawer) {
     info->outOfDrawer = false;
     if (drawer && drawer->hidden) {
       playOnce(drawerOut, drawerV);
-      drawer->hidden = false;
-      drawer->transitionFinished = false;
-      drawer->transitionTimer = 0;
+      drawer->Show();
     }
   }
   if (currentStickerSpriteRend) {
     const Color c = currentStickerSpriteRend->color();
     if (info && info->touchingPlayer && info->outOfDrawer)
-      currentStickerSpriteRend->setColor(Color(c.r, 0.7f, 0.7f, 0.5f));
+      currentStickerSpriteRend->setColor(Color(c.r, kBlockedGreenBlue, kBlockedGreenBlue, kBlockedAlpha));
     else
       currentStickerSpriteRend->setColor(Color(c.r, 1, 1, 1));
   }
   st.setPosition(Vec3(stickerPos.x, stickerPos.y, 0));
+  // The shadow joins the sticker once it has risen to the finger, so it is carried (turned
+  // and scaled with it) at the pick-up point's offset: dy below a sticker taken at its centre.
+  if (bigShadow && !shadowAttached_) {
+    bigShadow->setParent(&st, true);
+    shadowAttached_ = true;
+  }
 }
 
 void scInputScript::doDrawer(GameObject* objectTouched) {
@@ -241,17 +287,13 @@ void scInputScript::doDrawer(GameObject* objectTouched) {
   playOnce(drawerButtonSound, drawerBtnV);
   if (drawer->hidden) {
     playOnce(drawerOut, drawerV);
-    drawer->hidden = false;
-    drawer->transitionFinished = false;
-    drawer->transitionTimer = 0;
-    startRoutine("hideButtons", hideButtons());
+    drawer->Show();
+    fadeButtons(false);
   } else {
     if (cancelMark) cancelMark->setActive(false);
     playOnce(drawerIn, drawerV);
-    drawer->transitionFinished = false;
-    drawer->transitionTimer = 0;
-    drawer->hidden = true;
-    startRoutine("showButtons", showButtons());
+    drawer->Hide();
+    fadeButtons(true);
   }
 }
 
@@ -283,15 +325,18 @@ void scInputScript::checkDrop() {
   StickerScript* info = stickerInfo.get();
   if (!info) return;
   if (!info->outOfDrawer) {
-    // Back to the drawer.
-    if (!info->touchingPlayer) startRoutine("fadeShadow", fadeShadow());
+    // Back to the drawer. The shadow fades whatever the sticker touched: it would otherwise
+    // ride home with it and stay.
+    stopRoutine("showShadow");
+    startRoutine("fadeShadow", fadeShadow());
     st.setParent(find("drawer"), true);
     info->startRoutine("returning",
                        info->returning(st.localPosition(), repeatAngle(st.localEulerAngles().z)));
   } else if (info->touchingPlayer) {
     // Refused: left lying on the level, tinted, still a sticker.
-    playOnce(errorSound, 0.4f);
+    playOnce(errorSound, kErrorVolume);
     drawerBlocked = true;
+    info->refused = true;
     st.setParent(find("levelHolder"), true);
   } else {
     // Accepted.
@@ -302,7 +347,7 @@ void scInputScript::checkDrop() {
     doDrop = true;
     const int i = engine().random().range(0, 2);
     if (swooshes.size() >= 2) playOnce(swooshes[static_cast<std::size_t>(i)], swooshV);
-    startRoutine("showButtons", showButtons());
+    fadeButtons(true);
     setAfterDrop();
     drawerBlocked = false;
     // No undo until this sticker is terrain: an undo mid-animation would take back a sticker
@@ -344,12 +389,13 @@ void scInputScript::stickerD() {
   const float dt = time().deltaTime();
   GameObject* st = sticker.get();
   if (doDrop) {
-    stickerTimer += 6 * dt;
+    stickerTimer += kDropSpeed * dt;
     const float a = std::sin(2 * stickerTimer);
-    if (st) st->setLocalScale(Vec3(1 + 0.11f * a, 1 + 0.11f * a, 1 + 0.11f * a));
-    if (view) view->orthographicSize = kViewSize - 0.15f * a;
-    if (stickerTimer >= kHalfTurnPhase && bigShadowSR)
-      bigShadowSR->setColor(lerp(Color(1, 1, 1, 1), trans, stickerTimer - kHalfTurnPhase));
+    const float swell = 1 + kDropSwell * a;
+    if (st) st->setLocalScale(Vec3(swell, swell, swell));
+    if (view) view->orthographicSize = kViewSize - kDropZoomIn * a;
+    if (stickerTimer >= kShadowFadePhase && bigShadowSR)
+      bigShadowSR->setColor(lerp(Color(1, 1, 1, 1), trans, stickerTimer - kShadowFadePhase));
     if (stickerTimer >= kPhaseEnd) {
       doDrop = false;
       stickerTimer = 0;
@@ -360,22 +406,14 @@ void scInputScript::stickerD() {
     }
   }
   if (doBgSize) {
-    stickerTimer += 6 * dt;
-    if (view) view->orthographicSize = kViewSize + 0.2f * std::sin(2 * stickerTimer);
+    stickerTimer += kDropSpeed * dt;
+    if (view) view->orthographicSize = kViewSize + kDropZoomOut * std::sin(2 * stickerTimer);
     if (stickerTimer >= kPhaseEnd) {
       if (view) view->orthographicSize = kViewSize;
       stickerTimer = 0;
       if (st) {
         st->setParent(find("levelHolder"), true);
-        if (auto* sr = st->getComponent<SpriteRenderer>()) {
-          sr->setSortingOrder(layer);
-          sr->setSortingLayer("StickersOnMap");
-        }
-        if (GameObject* border = st->child(0))
-          if (auto* br = border->getComponent<SpriteRenderer>()) {
-            br->setSortingOrder(layer - 1);
-            br->setSortingLayer("StickersOnMap");
-          }
+        setOrders(*st, layer, layer - 1, "StickersOnMap");
         if (auto* info = st->getComponent<StickerScript>()) info->isPlaced = true;
         st->setTag("Untagged");
         for (Collider* shape : st->getComponents<Collider>()) shape->setEnabled(false);
@@ -406,21 +444,14 @@ void scInputScript::undoOnce() {
     if (info)
       S->setLocalPosition(
           Vec3(info->defaultPositionInDrawer.x, info->defaultPositionInDrawer.y, 0));
-    if (auto* sr = S->getComponent<SpriteRenderer>()) {
-      sr->setSortingOrder(6);
-      sr->setSortingLayer("All");
-    }
-    if (GameObject* border = S->child(0))
-      if (auto* br = border->getComponent<SpriteRenderer>()) {
-        br->setSortingOrder(5);
-        br->setSortingLayer("All");
-      }
+    setOrders(*S, kDrawerOrder, kDrawerBorderOrder, "All");
     S->setLayer(StickerScript::kDrawerLayer);
     if (info) {
       info->isPlaced = false;
       info->isReturning = false;
       info->touchingPlayer = false;
       info->outOfDrawer = false;
+      info->refused = false;
     }
     S->setTag("sticker");
     for (Collider* shape : S->getComponents<Collider>()) shape->setEnabled(true);
@@ -475,16 +506,42 @@ void scInputScript::setButtonsActive(bool on) {
     if (b) b->setActive(on);
 }
 
+void scInputScript::setOrders(GameObject& st, int order, int borderOrder, const char* drawingLayer) {
+  for (GameObject* o : {&st, st.child(0)}) {
+    auto* sr = o ? o->getComponent<SpriteRenderer>() : nullptr;
+    if (!sr) continue;
+    sr->setSortingOrder(o == &st ? order : borderOrder);
+    if (drawingLayer) sr->setSortingLayer(drawingLayer);
+  }
+}
+
+void scInputScript::fadeButtons(bool in) {
+  // The later request wins: two fades at once would leave the buttons shown but off, or on
+  // but invisible.
+  stopRoutine("hideButtons");
+  stopRoutine("showButtons");
+  if (in) startRoutine("showButtons", showButtons());
+  else startRoutine("hideButtons", hideButtons());
+}
+
+void scInputScript::setButtonsInteractable(bool on) {
+  for (GameObject* b : {l.get(), r.get(), d.get(), s.get()})
+    if (b)
+      if (auto* button = b->getComponent<UiButton>()) button->interactable = on;
+}
+
 Routine scInputScript::showShadow() {
   // Single precision: the tenth sum is 1.0000001, so alpha 0 .. 0.9 on ten frames.
-  for (float f = 0; f <= 1; f += 0.1f) {
+  for (float f = 0; f <= 1; f += kShadowShowStep) {
     if (bigShadowSR) bigShadowSR->setColor(Color(1, 1, 1, f));
     co_await nextFrame();
   }
 }
 
 Routine scInputScript::hideButtons() {
-  for (float f = 1; f >= 0; f -= 0.1f) {
+  // A button that is fading out no longer acts: the player sees it going.
+  setButtonsInteractable(false);
+  for (float f = 1; f >= 0; f -= kButtonsHideStep) {
     setButtonsColor(Color(1, 1, 1, f));
     co_await nextFrame();
   }
@@ -494,7 +551,8 @@ Routine scInputScript::hideButtons() {
 
 Routine scInputScript::showButtons() {
   setButtonsActive(true);
-  for (float f = 0; f <= 1; f += 0.08f) {
+  setButtonsInteractable(true);
+  for (float f = 0; f <= 1; f += kButtonsShowStep) {
     setButtonsColor(Color(1, 1, 1, f));
     co_await nextFrame();
   }
@@ -502,8 +560,11 @@ Routine scInputScript::showButtons() {
 }
 
 Routine scInputScript::fadeShadow() {
-  // 0.8 .. 0.1 over eight frames, then just below 0 in single precision.
-  for (float f = 0.8f; f >= 0; f -= 0.1f) {
+  // 0.8 .. 0.1 over eight frames, then just below 0 in single precision. A shadow fainter
+  // than that (never faded in) fades from where it is instead of flashing up first.
+  float from = kShadowFadeFrom;
+  if (bigShadowSR && bigShadowSR->color().a < from) from = bigShadowSR->color().a;
+  for (float f = from; f >= 0; f -= kShadowFadeStep) {
     if (bigShadowSR) bigShadowSR->setColor(Color(1, 1, 1, f));
     co_await nextFrame();
   }
@@ -514,7 +575,7 @@ Routine scInputScript::fadeShadow() {
 Routine scInputScript::waitToUnlockStar(GameObject* star) {
   // The star must not be caught again by a character standing on it right after the undo.
   Ref<GameObject> keep(star);
-  co_await seconds(0.2);
+  co_await seconds(kStarLockSeconds);
   if (GameObject* o = keep.get())
     if (auto* circle = o->getComponent<CircleCollider>()) circle->setEnabled(true);
 }

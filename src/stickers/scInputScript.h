@@ -169,8 +169,16 @@ class scInputScript : public Behaviour {
   void setButtonsColor(Color c);
   void setButtonsActive(bool on);
   void putShadowAway();
+  /// Drawing orders of a sticker and its border (first child), and their drawing layer
+  /// when given.
+  static void setOrders(GameObject& st, int order, int borderOrder,
+                        const char* drawingLayer = nullptr);
+  /// Starts "showButtons" (in) or "hideButtons", ending the other one first.
+  void fadeButtons(bool in);
+  void setButtonsInteractable(bool on);
 
   bool ignoreCleared_ = false;  // ignorePlayerSticker has been cleared (first frame step)
+  bool shadowAttached_ = false;  // the shadow hangs under the held sticker (this hold)
 };
 
 }  // namespace hs
