@@ -5,6 +5,7 @@
 #include <string>
 
 #include "menu/drawerMenu.h"
+#include "menu/ResumeTarget.h"
 #include "menu/holderScript.h"
 #include "platform/Engine.h"
 #include "platform/Resources.h"
@@ -56,7 +57,8 @@ void allMenu::describe(Describer& d) {
   d.field("numOfLevels", numOfLevels);
   d.field("page", page);
   d.field("finishLoad", finishLoad);
-  d.field("sprites", sprites);
+  // Thumbnails are pictures the build takes: a missing or broken one shows the "empty" card.
+  d.field("sprites", sprites, AssetStandIn{kEmptyThumb});
   d.field("btnPrev", btnPrev);
   d.field("btnNext", btnNext);
   d.field("pageFader", pageFader);
@@ -131,21 +133,25 @@ void allMenu::glowButton() {
 // --- pages ---
 
 void allMenu::goToLevels() {
+  if (pageChanging_) return;
   drawerControll->Hide();
   startRoutine("mainMenuToLevels", mainMenuToLevels());
 }
 
 void allMenu::goToAbout() {
+  if (pageChanging_) return;
   drawerControll->Hide();
   startRoutine("mainMenuToAbout", mainMenuToAbout());
 }
 
 void allMenu::goToMainMenuFromAbout() {
+  if (pageChanging_) return;
   drawerControll->Show();
   startRoutine("aboutToMainMenu", aboutToMainMenu());
 }
 
 void allMenu::goToMainMenu() {
+  if (pageChanging_) return;
   drawerControll->Show();
   startRoutine("levelsToMainMenu", levelsToMainMenu());
 }
@@ -164,6 +170,7 @@ void allMenu::setPageFaderAlpha(float a) {
 Routine allMenu::pageTransition(Switch which) {
   const bool toLevels = which == Switch::MainToLevels;
   if (toLevels) finishLoad = false;
+  pageChanging_ = true;
   // Frame-counted in single precision: ten darkening frames (the tenth 0.1 overshoots 1),
   // the switch, nine more lightening frames and the clearing one: 21 frames.
   for (float f = 0; f <= 1; f += 0.1f) {
@@ -198,6 +205,7 @@ Routine allMenu::pageTransition(Switch which) {
   }
   pageFader->color = Color(kPageFaderGrey, kPageFaderGrey, kPageFaderGrey, 0);
   if (toLevels) finishLoad = true;
+  pageChanging_ = false;
 }
 
 Routine allMenu::startFade() {
@@ -217,7 +225,7 @@ Routine allMenu::startFade() {
 // --- level pages ---
 
 void allMenu::nextPage() {
-  if (!finishLoad) return;
+  if (!finishLoad || pageChanging_) return;
   btnPrev->setActive(true);
   const int32_t old = page++;
   if (old == 3) btnNext->setActive(false);
@@ -225,7 +233,7 @@ void allMenu::nextPage() {
 }
 
 void allMenu::prevPage() {
-  if (!finishLoad) return;
+  if (!finishLoad || pageChanging_) return;
   btnNext->setActive(true);
   const int32_t old = page--;
   if (old == 2) btnPrev->setActive(false);
@@ -234,6 +242,7 @@ void allMenu::prevPage() {
 
 Routine allMenu::fadeIn() {
   finishLoad = false;
+  pageChanging_ = true;
   for (float f = 0; f <= 1; f += 0.1f) {
     setPageFaderAlpha(f);
     co_await nextFrame();
@@ -245,6 +254,7 @@ Routine allMenu::fadeIn() {
   }
   pageFader->color = Color(kPageFaderGrey, kPageFaderGrey, kPageFaderGrey, 0);
   finishLoad = true;
+  pageChanging_ = false;
 }
 
 void allMenu::updateThumbs() {
@@ -255,9 +265,11 @@ void allMenu::updateThumbs() {
     auto* drawing = slot.getComponent<SpriteRenderer>();
     const int32_t L = page * kSlotsPerPage + static_cast<int32_t>(k) - kSlotsPerPage;
     // Below 0 only for a page before the first; treated like the empty slots of the last page.
+    auto* holder = slot.getComponent<holderScript>();
     if (L > numOfLevels - 1 || L < 0 || static_cast<std::size_t>(L) >= b.size()) {
       if (drawing) drawing->setSprite(nullptr);
       slot.setActive(false);
+      if (holder) holder->show(0, true);
       continue;
     }
     const std::size_t i = static_cast<std::size_t>(L);
@@ -268,7 +280,7 @@ void allMenu::updateThumbs() {
     if (GameObject* lock = slot.child(1))
       if (auto* lockDrawing = lock->getComponent<SpriteRenderer>())
         lockDrawing->setSortingOrder(locked ? 7 : 0);
-    if (auto* holder = slot.getComponent<holderScript>()) holder->blocked = locked;
+    if (holder) holder->show(L + 1, locked);
   }
   pageNum->text = std::to_string(page);
 }
@@ -289,13 +301,13 @@ void allMenu::showFader() {
 
 void allMenu::loadLastPlayed() {
   showFader();
-  levelToLoad = settings().getInt("lastPlayedLevel", 0);
+  levelToLoad = resumeTarget(engine(), "lastPlayedLevel", 0);
   startRoutine("fadeToLevel", fadeToLevel());
 }
 
 void allMenu::loadCurrentLevel() {
   showFader();
-  levelToLoad = settings().getInt("currentLevel", 0);
+  levelToLoad = resumeTarget(engine(), "currentLevel", 0);
   startRoutine("fadeToLevel", fadeToLevel());
 }
 

@@ -60,6 +60,8 @@ class allMenu : public Behaviour {
   void update() override;
 
   // --- page buttons (bound in the scene data) ---
+  // The four page buttons and the two level-page buttons are ignored while any page change
+  // runs.
   /// Main page to levels page; closes the drawer.
   void goToLevels();
   /// Main page to about page; closes the drawer.
@@ -115,9 +117,14 @@ class allMenu : public Behaviour {
   static constexpr float kPageFaderGrey = 0.1803922f;
   /// Where the thumbnail pictures live, under the assets folder (".png", else ".svg").
   static constexpr const char* kThumbFolder = "sprites/thumbs/";
+  /// The card a thumbnail slot shows for a level whose picture is missing or unreadable.
+  static constexpr const char* kEmptyThumb = "sprites/thumbs/empty.svg";
 
  private:
   enum class Switch { MainToLevels, LevelsToMain, MainToAbout, AboutToMain };
+  // A page change (of the three pages, or of the level pages) runs: the page buttons wait,
+  // so two changes never leave two pages on screen.
+  bool pageChanging_ = false;
   Routine pageTransition(Switch which);
   void setPageFaderAlpha(float a);
   void showFader();

@@ -16,6 +16,7 @@ void holderScript::describe(Describer& d) {
   d.field("infoMenu", infoMenu);
   d.field("hovering", hovering);
   d.field("blocked", blocked);
+  d.field("levelShown", levelShown);
 }
 
 bool holderScript::parseTag(const std::string& tag, int32_t* out) {
@@ -52,11 +53,17 @@ void holderScript::onPointerExit() {
 void holderScript::onPointerUp() {
   gameObject().setLocalScale(Vec3(kRestScale, kRestScale, 1));
   if (!hovering || blocked) return;
-  const int32_t target = allMenu::slotBuildIndex(infoMenu->page, sel);
-  // A level whose scene is not built yet launches nothing, whatever the slot was told.
-  if (!engine().sceneExists(target)) return;
+  const int32_t target = levelShown;
+  // A slot that shows no level yet, or a level whose scene is not built yet, launches nothing.
+  if (target <= 0 || !engine().sceneExists(target)) return;
   loader->levelToLoad = target;
   loader->loadChosenLevel();
+}
+
+void holderScript::show(int32_t buildIndex, bool locked) {
+  if (buildIndex != levelShown) hovering = false;
+  levelShown = buildIndex;
+  blocked = locked;
 }
 
 }  // namespace hs

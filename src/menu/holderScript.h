@@ -21,12 +21,19 @@ class holderScript : public Behaviour {
   bool hovering = false;
   /// The slot shows a locked level (set by allMenu::updateThumbs).
   bool blocked = false;
+  /// Build index of the level the slot shows (0: none yet); set by allMenu::updateThumbs. A
+  /// launch takes this one, not the page number, which a page change moves on before the
+  /// pictures change.
+  int32_t levelShown = 0;
 
   void describe(Describer& d) override;
   void start() override;
   void onPointerDown() override;
   void onPointerExit() override;
   void onPointerUp() override;
+  /// The slot now shows `buildIndex` (locked or not). A press held while the picture changes
+  /// launches nothing.
+  void show(int32_t buildIndex, bool locked);
 
   /// A tag read as a decimal integer: optional sign, digits, nothing else. False (and `*out`
   /// set to 0) otherwise.

@@ -1,8 +1,8 @@
 #include "menu/levelLoader.h"
 
+#include "menu/ResumeTarget.h"
 #include "menu/drawerMenu.h"
 #include "platform/Engine.h"
-#include "platform/storage/Settings.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace hs {
@@ -23,7 +23,9 @@ void levelLoader::clearFader() {
 }
 
 void levelLoader::closeDrawerAndFade() {
-  drawerControl->Hide();
+  // A drawer already closed (the levels page closed it) stays down: Hide would first pop it
+  // open to slide it shut again.
+  if (!drawerControl->hidden) drawerControl->Hide();
   drawerControl->startLevel = true;
   fader->color = Color(0, 0, 0, 0);
   fader->gameObject().setActive(true);
@@ -37,7 +39,7 @@ void levelLoader::loadChosenLevel() {
 
 void levelLoader::loadLastPlayed() {
   clearFader();
-  levelToLoad = settings().getInt("lastPlayedLevel", 1);
+  levelToLoad = resumeTarget(engine(), "lastPlayedLevel", 1);
   closeDrawerAndFade();
 }
 

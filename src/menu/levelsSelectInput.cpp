@@ -28,8 +28,11 @@ void levelsSelectInput::update() {
   const Camera* cam = engine().renderer().mainCamera();
   objectTouched = cam ? touchedObject(*cam, in.mousePosition()) : nullptr;
   if (!objectTouched || !holderScript::parseTag(objectTouched->tag(), &sel)) return;
-  // The slot's own level on every page, as its thumbnail shows it.
-  const int32_t target = allMenu::slotBuildIndex(infoMenu->page, sel);
+  // The level the slot shows, as its thumbnail shows it (the page number moves on before the
+  // pictures do during a page change); a slot without one falls back to its page place.
+  auto* slot = objectTouched->getComponent<holderScript>();
+  const int32_t target = slot && slot->levelShown > 0 ? slot->levelShown
+                                                      : allMenu::slotBuildIndex(infoMenu->page, sel);
   // Locked and unbuilt levels launch nothing, as with a press on the slot itself.
   if (!infoMenu->levelOpen(target - 1) || !engine().sceneExists(target)) return;
   loader->levelToLoad = target;

@@ -42,14 +42,15 @@ void optionsPrefs::start() {
   if (sound == 0) showSprite(soundBtn, soundOff);
   else if (sound == 1) showSprite(soundBtn, soundOn);
 
-  const int32_t tune = settings().getInt("Music", 1);
-  if (tune == 0) {
-    showSprite(musicBtn, musicOff);
-    musicController->StopMusic();
-  } else if (tune == 1) {
-    showSprite(musicBtn, musicOn);
-    musicController->PlayMusic();
-  }
+  // Anything but 0 plays (the music starts by itself), so it shows as on: the switch and the
+  // player agree whatever "Music" held.
+  showMusic(settings().getInt("Music", 1) != 0);
+}
+
+void optionsPrefs::showMusic(bool on) {
+  showSprite(musicBtn, on ? musicOn : musicOff);
+  if (on) musicController->PlayMusic();
+  else musicController->StopMusic();
 }
 
 void optionsPrefs::clickedSound() {
@@ -66,16 +67,9 @@ void optionsPrefs::clickedSound() {
 }
 
 void optionsPrefs::clickedMusic() {
-  const int32_t stored = settings().getInt("Music", 1);
-  int32_t next = 0;
-  if (stored == 0) {
-    showSprite(musicBtn, musicOn);
-    next = 1;
-    musicController->PlayMusic();
-  } else if (stored == 1) {
-    showSprite(musicBtn, musicOff);
-    musicController->StopMusic();
-  }
+  // An unexpected stored value played, so a press turns it off like a 1 (and stores 0).
+  const int32_t next = settings().getInt("Music", 1) == 0 ? 1 : 0;
+  showMusic(next == 1);
   settings().setInt("Music", next);
 }
 

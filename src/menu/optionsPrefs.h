@@ -30,8 +30,13 @@ class optionsPrefs : public Behaviour {
 
   /// Flips "Sound" and the drawer's `soundOn`. Bound to the sound button.
   void clickedSound();
-  /// Flips "Music", pausing or resuming the music. Bound to the music button.
+  /// Flips "Music", pausing or resuming the music. Bound to the music button. Any stored
+  /// value other than 0 counts as on (it plays), so one press always turns the music off.
   void clickedMusic();
+
+ private:
+  /// The music switch's picture and the player, both on or both off.
+  void showMusic(bool on);
 };
 
 }  // namespace hs

@@ -117,6 +117,7 @@ bool Engine::loadSceneFileNow(const std::string& path, int buildIndex, std::stri
   }
   auto next = std::make_unique<Scene>(this, buildIndex, path);
   SceneLoader loader(config_.assetsDir, assets_);
+  loader.onWarning([this](const std::string& line) { log_.warning(line); });
   if (!loader.loadFile(path, *next, error)) return false;
   return replaceScene(std::move(next), error);
 }
@@ -128,6 +129,7 @@ bool Engine::loadSceneTextNow(const std::string& json, const std::string& name, 
   }
   auto next = std::make_unique<Scene>(this, 0, name);
   SceneLoader loader(config_.assetsDir, assets_);
+  loader.onWarning([this](const std::string& line) { log_.warning(line); });
   if (!loader.loadText(json, name, *next, error)) return false;
   return replaceScene(std::move(next), error);
 }

@@ -39,9 +39,9 @@ TEST(levelLoader, SlotTaggedFiveOnPageTwoLoadsBuildIndex21OnTheEleventhFrameAfte
   UiImage* fader = m.game.get<UiImage>("Canvas/Fader");
   EXPECT_TRUE(fader->gameObject().activeSelf());
   EXPECT_TRUE(fader->enabled());
-  // The menu drawer closes, slowly.
+  // The levels page closed the menu drawer already: it stays down (no pop open and shut).
   EXPECT_TRUE(m.drawer()->hidden);
-  EXPECT_FALSE(m.drawer()->transitionFinished);
+  EXPECT_TRUE(m.drawer()->transitionFinished);
   EXPECT_TRUE(m.drawer()->startLevel);
 
   for (int frame = 1; frame <= 12; ++frame) {  // the 0.2 s pause, then the fade's first frame

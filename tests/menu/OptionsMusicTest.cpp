@@ -106,13 +106,23 @@ struct ToggleCase {
   int32_t storedAfterSecond;
 };
 
-// A stored value other than 0 or 1 leaves the authored image and becomes 0 on the next click.
-const ToggleCase kToggles[] = {
+// Sound: a stored value other than 0 or 1 leaves the authored image and becomes 0 on the
+// next click.
+const ToggleCase kSoundToggles[] = {
     {"never stored: on", -100, Shown::On, Shown::Off, 0, Shown::On, 1},
     {"stored off", 0, Shown::Off, Shown::On, 1, Shown::Off, 0},
     {"stored on", 1, Shown::On, Shown::Off, 0, Shown::On, 1},
     {"stored 2", 2, Shown::Authored, Shown::Authored, 0, Shown::On, 1},
     {"stored -1", -1, Shown::Authored, Shown::Authored, 0, Shown::On, 1},
+};
+// Music: any value but 0 plays, so it shows as on and one click turns it off; the picture
+// and the player agree after every click.
+const ToggleCase kMusicToggles[] = {
+    {"never stored: on", -100, Shown::On, Shown::Off, 0, Shown::On, 1},
+    {"stored off", 0, Shown::Off, Shown::On, 1, Shown::Off, 0},
+    {"stored on", 1, Shown::On, Shown::Off, 0, Shown::On, 1},
+    {"stored 7", 7, Shown::On, Shown::Off, 0, Shown::On, 1},
+    {"stored -1", -1, Shown::On, Shown::Off, 0, Shown::On, 1},
 };
 
 TEST(OptionsPrefs, SwitchImagesAndStoredValues) {
@@ -120,7 +130,7 @@ TEST(OptionsPrefs, SwitchImagesAndStoredValues) {
     const bool sound = std::string(key) == "Sound";
     const char* button = sound ? "Sound" : "Tune";
     const char* other = sound ? "Music" : "Sound";
-    for (const ToggleCase& c : kToggles) {
+    for (const ToggleCase& c : sound ? kSoundToggles : kMusicToggles) {
       SCOPED_TRACE(std::string(key) + ", " + c.name);
       std::map<std::string, int32_t> stored;
       if (c.stored != -100) stored[key] = c.stored;
@@ -136,6 +146,7 @@ TEST(OptionsPrefs, SwitchImagesAndStoredValues) {
         EXPECT_EQ(img.get()->path(), s == Shown::Authored ? "sprites/authored.svg"
                                      : s == Shown::On     ? "sprites/on.svg"
                                                           : "sprites/off.svg");
+        if (!sound) EXPECT_EQ(o.musicSource().isPlaying(), s == Shown::On) << "the player disagrees";
       };
       auto click = [&] { sound ? opt.clickedSound() : opt.clickedMusic(); };
 
@@ -178,12 +189,12 @@ struct MusicStartCase {
   bool playing;
 };
 
-// An odd stored value neither pauses nor resumes: the source's own playOnAwake decides.
+// An odd stored value plays, like 1.
 const MusicStartCase kMusicStarts[] = {
     {"never stored", -100, true},
     {"stored on", 1, true},
     {"stored off: paused", 0, false},
-    {"stored 5: left as it is", 5, true},
+    {"stored 5: plays", 5, true},
 };
 
 TEST(OptionsPrefs, MusicFollowsTheStoredSwitchWhenTheMenuStarts) {

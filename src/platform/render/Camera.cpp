@@ -19,6 +19,7 @@ void Camera::describe(Describer& d) {
   d.field("drawingLayers", drawingLayers);
   d.field("backgroundColor", backgroundColor);
   d.field("clearToColor", clearToColor);
+  d.field("ignoreMasks", ignoreMasks);
 }
 
 void Camera::onAttached() { engine().renderer().add(this); }

@@ -31,6 +31,9 @@ class Camera : public Component {
   Color backgroundColor{0, 0, 0, 1};
   /// False: draw over what the target holds instead of clearing it first.
   bool clearToColor = true;
+  /// True: draw every sprite whole, as if no mask were active, whatever its mask
+  /// interaction (a capture that must see everything it draws, even while a mask closes in).
+  bool ignoreMasks = false;
 
   void describe(Describer& d) override;
   void onAttached() override;

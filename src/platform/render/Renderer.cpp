@@ -264,10 +264,11 @@ void Renderer::drawDrawing(std::size_t item, const Camera& camera) {
   Vec2 s[4];
   for (int i = 0; i < 4; ++i) s[i] = f.toScreen.apply(d.corners[i]);
 
-  if (d.mask != MaskInteraction::None && !f.masksReady) collectMasks(camera);
+  const MaskInteraction maskMode = camera.ignoreMasks ? MaskInteraction::None : d.mask;
+  if (maskMode != MaskInteraction::None && !f.masksReady) collectMasks(camera);
   const int maskCount = static_cast<int>(f.maskStarts.size()) - 1;
-  const bool cut = d.mask == MaskInteraction::VisibleInsideMask ||
-                   (d.mask == MaskInteraction::VisibleOutsideMask && maskCount > 0);
+  const bool cut = maskMode == MaskInteraction::VisibleInsideMask ||
+                   (maskMode == MaskInteraction::VisibleOutsideMask && maskCount > 0);
   // Any triangle inside the quad has at most half its area.
   const Vec2 e1 = s[1] - s[0], e3 = s[3] - s[0];
   const float det = cross(e1, e3);
@@ -292,7 +293,7 @@ void Renderer::drawDrawing(std::size_t item, const Camera& camera) {
   auto mask = [&](int k) { return f.maskPoints.data() + f.maskStarts[k]; };
   auto maskSize = [&](int k) { return f.maskStarts[k + 1] - f.maskStarts[k]; };
   f.region.clear();
-  if (d.mask == MaskInteraction::VisibleInsideMask) {
+  if (maskMode == MaskInteraction::VisibleInsideMask) {
     for (int k = 0; k < maskCount; ++k) {
       f.part.clear();
       f.part.add(s, 4);

@@ -194,6 +194,13 @@ bool readField(const nlohmann::json& v, const FieldRef& field, const FieldReadCo
             std::string why = "nothing loads assets here";
             std::shared_ptr<Asset> a =
                 ctx.assets ? ctx.assets->loadAsset(slot.kind, v.get<std::string>(), &why) : nullptr;
+            if (!a && slot.standIn && ctx.assets) {
+              std::string standInWhy;
+              a = ctx.assets->loadAsset(slot.kind, slot.standIn, &standInWhy);
+              if (a && ctx.warn)
+                ctx.warn(ctx.where + ": " + why + "; showing \"" + slot.standIn + "\" instead");
+              if (!a) why += "; its stand-in too: " + standInWhy;
+            }
             if (!a) {
               if (error) *error = ctx.where + ": " + why;
               return false;

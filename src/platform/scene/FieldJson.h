@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -20,6 +21,9 @@ struct FieldReadContext {
   /// Named colours ({"red": "#FF6B6BFF", ...}): a colour field may name one instead of giving
   /// its value. Null: names are not allowed.
   const nlohmann::json* palette = nullptr;
+  /// Told about what loaded but not as written (an asset replaced by its stand-in); may be
+  /// empty.
+  std::function<void(const std::string&)> warn;
 };
 
 /// Sets the field from a JSON value; false with a message naming `ctx.where` and what was

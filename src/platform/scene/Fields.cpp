@@ -2,6 +2,21 @@
 
 namespace hs {
 
+namespace detail {
+
+FieldRef StandInList::at(std::size_t i) { return withStandIn(inner_->at(i), standIn_); }
+
+FieldRef withStandIn(FieldRef ref, const char* standIn) {
+  if (auto* asset = std::get_if<AssetSlot>(&ref)) {
+    asset->standIn = standIn;
+  } else if (auto* list = std::get_if<std::shared_ptr<ListAccess>>(&ref)) {
+    ref = FieldRef(std::shared_ptr<ListAccess>(std::make_shared<StandInList>(*list, standIn)));
+  }
+  return ref;
+}
+
+}  // namespace detail
+
 std::string describeFieldType(const FieldRef& ref) {
   struct Namer {
     std::string operator()(int32_t*) const { return "a 32-bit integer"; }

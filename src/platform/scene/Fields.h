@@ -33,6 +33,14 @@ struct RefSlot {
 struct AssetSlot {
   AssetRefBase* ref;
   AssetKind kind;
+  /// Loaded instead when the named asset is missing or unreadable (with a warning), rather
+  /// than failing the load; null: no stand-in.
+  const char* standIn = nullptr;
+};
+
+/// The stand-in of an asset field, or of a list of asset fields (see Describer::field).
+struct AssetStandIn {
+  const char* path;  ///< under the assets folder; must outlive the describe call's uses
 };
 
 class Describer;
@@ -102,6 +110,24 @@ struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
 
+// A list whose asset elements carry a stand-in.
+class StandInList final : public ListAccess {
+ public:
+  StandInList(std::shared_ptr<ListAccess> inner, const char* standIn)
+      : inner_(std::move(inner)), standIn_(standIn) {}
+  std::size_t size() const override { return inner_->size(); }
+  bool resizable() const override { return inner_->resizable(); }
+  void resize(std::size_t n) override { inner_->resize(n); }
+  FieldRef at(std::size_t i) override;
+
+ private:
+  std::shared_ptr<ListAccess> inner_;
+  const char* standIn_;
+};
+
+/// `ref` with `standIn` on its asset slot, or on every asset element of its list.
+FieldRef withStandIn(FieldRef ref, const char* standIn);
+
 // Binding a Ref<T> to an object: T is GameObject itself or a component type looked up on it.
 template <class T>
 bool bindRef(RefBase& ref, GameObject* target);
@@ -139,6 +165,13 @@ class Describer {
   template <class T>
   void field(const char* name, T& value) {
     onField(name, makeFieldRef(value));
+  }
+  /// An asset field (or a list of them) that scene data may name even when the asset can be
+  /// missing or broken (pictures the build makes): such an asset loads `standIn` instead,
+  /// with a warning naming both, and the scene still loads.
+  template <class T>
+  void field(const char* name, T& value, AssetStandIn standIn) {
+    onField(name, detail::withStandIn(makeFieldRef(value), standIn.path));
   }
 
   /// An operation that scene data can bind (buttons); no arguments.

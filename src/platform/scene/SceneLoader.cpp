@@ -392,7 +392,7 @@ struct LoaderImpl {
         throw LoadFailure{where + ": unknown field (" + p.desc->type + " has: " +
                           (known.empty() ? "no fields" : known) + ")"};
       }
-      FieldReadContext ctx{&scene, p.owner, self.assets_, where, self.palette()};
+      FieldReadContext ctx{&scene, p.owner, self.assets_, where, self.palette(), self.warn_};
       std::string err;
       if (!readField(fv.value, f->second, ctx, &err)) throw LoadFailure{err};
     }

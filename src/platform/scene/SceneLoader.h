@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -41,6 +42,9 @@ class SceneLoader {
   SceneLoader(std::string assetsDir, AssetSource* assets);
   ~SceneLoader();
 
+  /// Where warnings go (an asset field that loaded its stand-in); none by default.
+  void onWarning(std::function<void(const std::string&)> sink) { warn_ = std::move(sink); }
+
   /// Builds the objects of a scene file (path under the assets folder) into `scene`.
   bool loadFile(const std::string& path, Scene& scene, std::string* error);
   /// Same, from JSON text; `name` stands for the file name in messages.
@@ -66,6 +70,7 @@ class SceneLoader {
   std::vector<std::string> templateStack_;
   nlohmann::json palette_;
   bool paletteRead_ = false;
+  std::function<void(const std::string&)> warn_;
   friend struct LoaderImpl;
 };
 
