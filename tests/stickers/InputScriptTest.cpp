@@ -146,14 +146,15 @@ TEST(scInputScript, StartClearsTheIgnoreFlagAndSizesTheHistoryByTheCharacters) {
 TEST(scInputScript, PickUpDependsOnTheStickerFlags) {
   struct Case {
     const char* what;
-    bool outOfDrawer, touchingPlayer, isPlaced, isReturning;
+    bool outOfDrawer, touchingPlayer, isPlaced, isReturning, refused;
     bool picked, shadowShown;
   } cases[] = {
-      {"resting in the drawer", false, false, false, false, true, true},
-      {"refused on the level", true, true, false, false, true, true},
-      {"placed", false, false, true, false, false, false},
-      {"flying back", false, false, false, true, false, false},
-      {"accepted, still animating", true, false, false, false, false, true},
+      {"resting in the drawer", false, false, false, false, false, true, true},
+      {"refused on the level", true, true, false, false, true, true, true},
+      {"refused, its character walked off", true, false, false, false, true, true, true},
+      {"placed", false, false, true, false, false, false, false},
+      {"flying back", false, false, false, true, false, false, false},
+      {"accepted, still animating", true, false, false, false, false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -163,6 +164,7 @@ TEST(scInputScript, PickUpDependsOnTheStickerFlags) {
     s.touchingPlayer = c.touchingPlayer;
     s.isPlaced = c.isPlaced;
     s.isReturning = c.isReturning;
+    s.refused = c.refused;
     const Vec2 before = lv.at("A");
     lv.down(0, before);
     EXPECT_EQ(lv.in().sticker.get(), &lv.o("A"));  // touched, whatever its state

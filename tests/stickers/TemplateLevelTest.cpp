@@ -1,0 +1,289 @@
+// A small level on the shipped level template (build/assets): one red character on a red floor,
+// its star, one plank in the drawer. Played by replayed touches and keys, as a player would:
+// refused stickers, the hidden control buttons, the shadow of a held sticker, the map capture
+// during the closing vignette and the selection marker under the open drawer.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "characters/scPlayer.h"
+#include "characters/scPlayerController.h"
+#include "common/ColorMath.h"
+#include "level/scGameController.h"
+#include "platform/Engine.h"
+#include "platform/TestScene.h"
+#include "platform/core/Log.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GraphicsDevice.h"
+#include "platform/render/Image.h"
+#include "platform/scene/TypeRegistry.h"
+#include "stickers/StickerScript.h"
+#include "stickers/scDrawerController.h"
+#include "stickers/scInputScript.h"
+
+namespace hs::test {
+namespace {
+
+/// On the main camera: after it has drawn, reads the screen pixel at `at` (pixels).
+class ScreenProbe : public Behaviour {
+  HS_COMPONENT(ScreenProbe)
+ public:
+  Vec2 at;
+  Color seen;
+  void onPostRender(Camera&) override {
+    std::uint8_t p[4] = {0, 0, 0, 0};
+    engine().graphics().readPixels({static_cast<int>(at.x), static_cast<int>(at.y), 1, 1}, p);
+    seen = Color::fromBytes(p[0], p[1], p[2], p[3]);
+  }
+};
+HS_REGISTER(ScreenProbe)
+
+const Color kRed = Color::fromBytes(0xFF, 0x6B, 0x6B, 0xFF);
+
+// The red floor's top is at y -2.4; the hero settles on it with its centre at -2.0.
+std::string levelJson(Vec2 star) {
+  return R"({"objects": [
+    {"template": "templates/level.json", "overrides": {
+      "view": {"components": [{"type": "ScreenProbe"}]},
+      "ScriptHolder": {"components": [{"type": "scGameController", "numberOfPlayers": 1, "numberOfStars": 1},
+        {"type": "scPlayerController", "numberOfPlayers": 1, "player": ["hero"]}]}}},
+    {"template": "templates/terrain.json", "parent": "levelHolder", "name": "floor", "position": [0, -2.6],
+     "scale": [24, 0.4], "components": [{"type": "SpriteRenderer", "color": "#FF6B6BFF"}]},
+    {"template": "templates/sticker.json", "parent": "drawer", "name": "plank", "position": [0, 0],
+     "components": [{"type": "SpriteRenderer", "sprite": "sprites/stickers/plank_blue.svg"},
+       {"type": "BoxCollider", "size": [4.0, 0.45]}],
+     "overrides": {"sticker/border": {"components": [{"type": "SpriteRenderer", "sprite": "sprites/stickers/plank_blue_border.svg"}]}}},
+    {"template": "templates/character.json", "name": "hero", "position": [-5, -1.9],
+     "components": [{"type": "SpriteRenderer", "color": "#FF6B6BFF"}, {"type": "scPlayer", "starName": "star"}]},
+    {"template": "templates/star.json", "name": "star", "position": [)" +
+         std::to_string(star.x) + ", " + std::to_string(star.y) + R"(],
+     "components": [{"type": "SpriteRenderer", "color": "#FF6B6BFF"}]}
+  ]})";
+}
+
+// Screen pixels of the template's buttons on a 1280 x 720 screen.
+const char* const kWalkRight = "254 102";
+const char* const kUndo = "182 646";
+
+class TemplateLevel {
+ public:
+  explicit TemplateLevel(Vec2 star = {6, 3}) {
+    EngineConfig cfg;
+    cfg.assetsDir = HUESTICK_BUILD_ASSETS;
+    cfg.dataDir = (dir_.path() / "data").string();
+    cfg.fixedDt = 1.0 / 60.0;
+    cfg.seeded = true;
+    cfg.seed = 1;
+    engine_ = std::make_unique<Engine>(cfg);
+    engine_->log().setSink([](Log::Level, const std::string&) {});
+    std::string err;
+    EXPECT_TRUE(engine_->init(&err)) << err;
+    EXPECT_TRUE(engine_->loadSceneTextNow(levelJson(star), "template-level", &err)) << err;
+    run(30);  // the hero has settled on its floor, the drawer rests closed
+  }
+  /// Feeds `lines` ("FRAME touch down 0 world X Y", ...) from the next frame on, FRAME counted
+  /// from there.
+  void play(const std::string& lines) {
+    dir_.write("input.txt", lines);
+    std::string err;
+    ASSERT_TRUE(engine_->inputSystem().loadReplay((dir_.path() / "input.txt").string(), &err)) << err;
+  }
+  void run(int frames) {
+    for (int i = 0; i < frames; ++i) engine_->runFrame();
+  }
+  GameObject& obj(const std::string& path) const {
+    GameObject* o = engine_->scene().findByPath(path);
+    if (!o) o = engine_->find(path);
+    if (!o) throw std::runtime_error("no object " + path);
+    return *o;
+  }
+  scInputScript& input() const { return *obj("ScriptHolder").getComponent<scInputScript>(); }
+  scDrawerController& drawer() const { return *obj("ScriptHolder").getComponent<scDrawerController>(); }
+  StickerScript& plank() const { return *obj("plank").getComponent<StickerScript>(); }
+  scPlayer& hero() const { return *obj("hero").getComponent<scPlayer>(); }
+  GameObject& shadow() const { return obj("bigShadow"); }
+  ScreenProbe& probe() const { return *obj("view").getComponent<ScreenProbe>(); }
+  Vec2 screenOf(Vec2 world) const {
+    const Vec3 s = obj("PlayerCamera").getComponent<Camera>()->worldToScreenPoint({world.x, world.y, 0});
+    return {s.x, s.y};
+  }
+  Color mapAt(Vec2 world) const {
+    const Vec2 px = screenOf(world);
+    return obj("ScriptHolder").getComponent<scGameController>()->mapTexture->getPixel(int(px.x), int(px.y));
+  }
+
+ private:
+  TempDir dir_;
+  std::unique_ptr<Engine> engine_;
+};
+
+// The drawer button, then the plank lifted out of the drawer and laid on the hero (refused).
+const char* const kRefuseOnHero =
+    "0 touch down 0 world 0 -3.92\n2 touch up 0 world 0 -3.92\n"
+    "30 touch down 0 world 0 -2.9\n35 touch move 0 world 0 1\n"
+    "40 touch move 0 world -5 -2.8\n45 touch up 0 world -5 -2.8\n";
+
+// Refused on the hero, the plank is picked up again (whether the hero still stands under it or
+// has walked off with the keys), dropped clear and placed, and the drawer button works again.
+TEST(TemplateLevel, ARefusedStickerCanAlwaysBePickedUpAgain) {
+  struct Case {
+    const char* what;
+    bool walkAway;
+  } cases[] = {{"the hero still under it", false}, {"the hero walked away", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TemplateLevel lv;
+    std::string lines = kRefuseOnHero;
+    if (c.walkAway) lines += "60 key down d\n70 key up d\n";  // letting go leaves it walking
+    lv.play(lines);
+    lv.run(50);
+    ASSERT_TRUE(lv.plank().refused);
+    ASSERT_EQ(lv.plank().gameObject().parent(), &lv.obj("levelHolder"));
+    lv.run(70);
+    EXPECT_EQ(lv.plank().touchingPlayer, !c.walkAway);
+    const Vec2 lying = lv.plank().gameObject().position().xy();
+
+    // Taken near its end, off the hero, which a touch on the centre would find first.
+    lv.play("0 touch down 0 world " + std::to_string(lying.x + 1.5f) + " " + std::to_string(lying.y) +
+            "\n5 touch move 0 world 3 1\n10 touch up 0 world 3 1\n");
+    lv.run(1);
+    ASSERT_TRUE(lv.input().HoldingSticker) << "the refused plank was not picked up";
+    // Its shadow stays where it was taken from, below the risen plank; not at the drawer.
+    EXPECT_NEAR(lv.shadow().position().x, lying.x, 1e-3);
+    EXPECT_NEAR(lv.shadow().position().y, lying.y, 1e-3);
+    EXPECT_NEAR(lv.plank().gameObject().position().y - lv.shadow().position().y, 0.8f, 1e-3);
+    lv.run(70);
+    EXPECT_TRUE(lv.plank().isPlaced);
+    EXPECT_FALSE(lv.plank().refused);
+
+    lv.play("0 touch down 0 world 0 -3.92\n2 touch up 0 world 0 -3.92\n");
+    lv.run(30);
+    EXPECT_FALSE(lv.drawer().hidden) << "the drawer button stayed dead";
+  }
+}
+
+// Opening the drawer fades the walk, jump and switch buttons out. A press where the walk button
+// sits does nothing while it fades or is gone; after an accepted drop it walks again.
+TEST(TemplateLevel, HiddenControlButtonsDoNotAct) {
+  struct Case {
+    const char* what;
+    int pressAt;  // frames after the drawer button
+  } cases[] = {{"while fading out", 3}, {"once hidden", 40}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TemplateLevel lv;
+    const std::string at = std::to_string(c.pressAt);
+    lv.play("0 touch down 0 world 0 -3.92\n1 touch up 0 world 0 -3.92\n" + at + " touch down 1 " +
+            kWalkRight + "\n" + std::to_string(c.pressAt + 20) + " touch up 1 " + kWalkRight + "\n");
+    for (int f = 0; f < c.pressAt + 25; ++f) {
+      lv.run(1);
+      ASSERT_EQ(lv.hero().direction, 0) << "frame " << f;
+      ASSERT_FALSE(lv.obj("ScriptHolder").getComponent<scPlayerController>()->walkRight);
+    }
+  }
+  TemplateLevel lv;
+  lv.play("0 touch down 0 world 0 -3.92\n1 touch up 0 world 0 -3.92\n"
+          "30 touch down 0 world 0 -2.9\n35 touch move 0 world 2 1\n40 touch up 0 world 2 1\n"
+          "90 touch down 1 " + std::string(kWalkRight) + "\n");
+  lv.run(92);
+  EXPECT_TRUE(lv.plank().isPlaced);
+  EXPECT_EQ(lv.hero().direction, 1) << "the shown walk button does not walk";
+}
+
+// Let go inside the drawer area the plank flies home, and its shadow fades and is put away,
+// also when the plank touched the hero (the hero stands low enough to reach the open drawer).
+TEST(TemplateLevel, AStickerSentHomeTakesNoShadowWithIt) {
+  struct Case {
+    const char* what;
+    const char* releaseAt;  // world point of the finger, inside the drawer area
+    bool touchesHero;
+  } cases[] = {{"touching the hero", "-5 -2.8", true}, {"touching nothing", "3 -2.8", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TemplateLevel lv;
+    lv.play(std::string("0 touch down 0 world 0 -3.92\n2 touch up 0 world 0 -3.92\n"
+                        "30 touch down 0 world 0 -2.9\n35 touch move 0 world ") +
+            c.releaseAt + "\n40 touch up 0 world " + c.releaseAt + "\n");
+    lv.run(40);
+    EXPECT_EQ(lv.plank().touchingPlayer, c.touchesHero);
+    lv.run(40);
+    EXPECT_EQ(lv.plank().gameObject().parent(), &lv.obj("drawer"));
+    EXPECT_FALSE(lv.plank().isReturning);
+    EXPECT_FALSE(lv.shadow().activeSelf()) << "the shadow stayed";
+    EXPECT_EQ(lv.shadow().parent(), nullptr);
+  }
+}
+
+// The held plank's shadow lies where it was taken from, 0.8 below the plank (taken at its
+// centre), and is carried at that offset wherever the finger goes.
+TEST(TemplateLevel, TheShadowOfAHeldStickerLiesAtThePickUpPoint) {
+  TemplateLevel lv;
+  lv.play("0 touch down 0 world 0 -3.92\n2 touch up 0 world 0 -3.92\n"
+          "30 touch down 0 world 0 -2.9\n35 touch move 0 world 3 1\n");
+  lv.run(31);
+  ASSERT_TRUE(lv.input().HoldingSticker);
+  struct Case {
+    const char* when;
+    int frames;
+    Vec2 plank;
+  } cases[] = {{"on the touch-down frame", 0, {0, -2.1f}}, {"carried", 5, {3, 1.8f}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    lv.run(c.frames);
+    EXPECT_NEAR(lv.plank().gameObject().position().x, c.plank.x, 1e-3);
+    EXPECT_NEAR(lv.plank().gameObject().position().y, c.plank.y, 1e-3);
+    EXPECT_NEAR(lv.shadow().position().x, c.plank.x, 1e-3);
+    EXPECT_NEAR(lv.shadow().position().y, c.plank.y - 0.8f, 1e-3);
+  }
+}
+
+// The plank placed, the hero walks into its star and the vignette closes on it; an undo while
+// it closes recaptures the map. The capture draws the whole floor, not just what the vignette
+// leaves visible, so the hero given back its star stands on it.
+TEST(TemplateLevel, AnUndoDuringTheClosingVignetteCapturesTheWholeTerrain) {
+  TemplateLevel lv({-3, -2.0f});
+  lv.play("0 touch down 0 world 0 -3.92\n2 touch up 0 world 0 -3.92\n"
+          "30 touch down 0 world 0 -2.9\n35 touch move 0 world 3 1\n40 touch up 0 world 3 1\n"
+          "100 key down d\n101 key up d\n");
+  auto& state = *lv.obj("ScriptHolder").getComponent<scGameController>();
+  int frames = 0;
+  while (!state.levelFinished && frames < 200) lv.run(1), ++frames;
+  ASSERT_TRUE(state.levelFinished) << "the hero did not reach its star";
+  ASSERT_TRUE(lv.input().undoActive);
+  lv.run(40);  // the vignette has closed in around the star
+  lv.play(std::string("0 touch down 2 ") + kUndo + "\n2 touch up 2 " + kUndo + "\n");
+  lv.run(6);
+  ASSERT_FALSE(lv.plank().isPlaced) << "the undo did not run";
+  EXPECT_TRUE(colorsEqual(lv.mapAt({8, -2.5f}), kRed)) << "the capture saw the vignette";
+  EXPECT_TRUE(colorsEqual(lv.mapAt({-8, -2.5f}), kRed));
+  lv.run(20);
+  EXPECT_TRUE(lv.hero().isGrounded);
+  EXPECT_NEAR(lv.hero().position.y, -2.0f, 0.05f) << "the hero fell through the floor";
+}
+
+// The selection marker over the hero draws under the open drawer: where the panel covers it,
+// the screen shows the panel.
+TEST(TemplateLevel, TheSelectionMarkerDrawsBelowTheOpenDrawer) {
+  TemplateLevel lv;
+  lv.run(30);  // the marker has grown to full size
+  const Vec3 m = lv.obj("selectionMarker").position();
+  ASSERT_LT(m.y, -0.8f) << "the marker must lie where the open panel covers it";
+  lv.probe().at = lv.screenOf({m.x, m.y});
+  lv.run(1);
+  const Color markerShown = lv.probe().seen;
+  lv.play("0 touch down 0 world 0 -3.92\n2 touch up 0 world 0 -3.92\n");
+  lv.run(40);
+  ASSERT_FALSE(lv.drawer().hidden);
+  const Color overMarker = lv.probe().seen;
+  lv.probe().at = lv.screenOf({m.x + 1.5f, m.y});
+  lv.run(1);
+  const Color panelBeside = lv.probe().seen;
+  EXPECT_FALSE(colorsEqual(markerShown, panelBeside));
+  EXPECT_TRUE(colorsEqual(overMarker, panelBeside)) << "the marker shows over the drawer";
+}
+
+}  // namespace
+}  // namespace hs::test
