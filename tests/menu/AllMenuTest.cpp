@@ -10,6 +10,7 @@
 
 #include "common/ColorMath.h"
 #include "menu/LevelPagesFixture.h"
+#include "platform/core/Log.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
@@ -362,6 +363,89 @@ TEST(allMenu, ThumbnailsFromTheSceneNamesFallBackToEmpty) {
   EXPECT_EQ(paths, (std::vector<std::string>{"sprites/thumbs/level01.svg", "sprites/thumbs/level02.svg",
                                              "sprites/thumbs/desert.svg",
                                              "sprites/thumbs/empty.svg"}));  // no build index 4
+}
+
+// The thumbnails named in the scene data are pictures the build takes: one that is missing or
+// unreadable shows the "empty" card with a warning, and the menu still loads. Only when the
+// card itself cannot be read does the load fail, naming both.
+TEST(allMenu, AMissingOrBrokenThumbnailShowsTheEmptyCard) {
+  struct Case {
+    const char* what;
+    const char* named;
+    bool emptyCardThere;
+    const char* shows;  // nullptr: the load fails
+  } cases[] = {
+      {"present", "sprites/thumbs/level01.svg", true, "sprites/thumbs/level01.svg"},
+      {"missing", "sprites/thumbs/level02.png", true, "sprites/thumbs/empty.svg"},
+      {"unreadable", "sprites/thumbs/broken.png", true, "sprites/thumbs/empty.svg"},
+      {"missing, and no card either", "sprites/thumbs/level02.png", false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::map<std::string, std::string> files{{"sprites/thumbs/level01.svg", svg(1)},
+                                             {"sprites/thumbs/broken.png", "not a picture"}};
+    if (c.emptyCardThere) files["sprites/thumbs/empty.svg"] = svg(255);
+    TestGame g(files);
+    std::vector<std::string> warnings;
+    g.engine().log().setSink([&](Log::Level level, const std::string& line) {
+      if (level == Log::Level::Warning) warnings.push_back(line);
+    });
+    const std::string err = g.tryLoad(std::string(R"({"objects": [{"name": "Menu", "components": [
+        {"type": "allMenu", "sprites": [")") + c.named + R"("]}]}]})");
+    if (!c.shows) {
+      EXPECT_NE(err.find(c.named), std::string::npos) << err;
+      EXPECT_NE(err.find("empty.svg"), std::string::npos) << err;
+      continue;
+    }
+    ASSERT_EQ(err, "");
+    const auto& sprites = g.get<allMenu>("Menu")->sprites;
+    ASSERT_EQ(sprites.size(), 1u);
+    ASSERT_TRUE(sprites[0]);
+    EXPECT_EQ(sprites[0]->path(), c.shows);
+    const bool stoodIn = std::string(c.shows) != c.named;
+    ASSERT_EQ(warnings.size(), stoodIn ? 1u : 0u);
+    if (stoodIn) {
+      EXPECT_NE(warnings[0].find(c.named), std::string::npos) << warnings[0];
+      EXPECT_NE(warnings[0].find("allMenu.sprites"), std::string::npos) << warnings[0];
+    }
+  }
+}
+
+// A page change ignores the page buttons until it has finished: Levels then About pressed
+// quickly leaves the levels page alone on screen, and so on.
+TEST(allMenu, APageChangeIgnoresPageButtonsUntilItEnds) {
+  const char* roots[] = {"Main", "LevelsUI", "LevelsObjects", "About"};
+  struct Case {
+    const char* what;
+    void (allMenu::*first)();
+    void (allMenu::*second)();  // pressed 3 frames later
+    bool before[4], after[4];
+    int page;  // after both
+  } cases[] = {
+      {"Levels then About", &allMenu::goToLevels, &allMenu::goToAbout, {1, 0, 0, 0}, {0, 1, 1, 0}, 1},
+      {"Levels then Back", &allMenu::goToLevels, &allMenu::goToMainMenu, {1, 0, 0, 0}, {0, 1, 1, 0}, 1},
+      {"About then Levels", &allMenu::goToAbout, &allMenu::goToLevels, {1, 0, 0, 0}, {0, 0, 0, 1}, 1},
+      {"Back then Next", &allMenu::goToMainMenu, &allMenu::nextPage, {0, 1, 1, 0}, {1, 0, 0, 0}, 1},
+      {"Next then Back", &allMenu::nextPage, &allMenu::goToMainMenu, {0, 1, 1, 0}, {0, 1, 1, 0}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MenuGame m;
+    m.run(45);
+    for (int r = 0; r < 4; ++r) m.game.obj(roots[r])->setActive(c.before[r]);
+    (m.menu.get()->*c.first)();
+    const bool drawerHidden = m.drawer()->hidden;
+    m.run(3);
+    (m.menu.get()->*c.second)();
+    EXPECT_EQ(m.drawer()->hidden, drawerHidden) << "the ignored press moved the drawer";
+    m.run(30);
+    for (int r = 0; r < 4; ++r) EXPECT_EQ(m.game.obj(roots[r])->activeSelf(), c.after[r]) << roots[r];
+    EXPECT_EQ(m.menu->page, c.page);
+    EXPECT_EQ(m.menu->routineCount(), 0u);
+    // Once it has ended, the buttons work again.
+    (m.menu.get()->*c.second)();
+    EXPECT_GT(m.menu->routineCount(), 0u);
+  }
 }
 
 TEST(allMenu, SlotsAreTintedAndLockedByProgress) {

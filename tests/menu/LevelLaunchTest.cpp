@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/ColorMath.h"
+#include "platform/core/Log.h"
 #include "menu/LevelPagesFixture.h"
 #include "menu/levelsSelectInput.h"
 #include "platform/ui/UiImage.h"
@@ -47,6 +48,7 @@ TEST(levelLoader, SlotTaggedFiveOnPageTwoLoadsBuildIndex21OnTheEleventhFrameAfte
   for (int frame = 1; frame <= 12; ++frame) {  // the 0.2 s pause, then the fade's first frame
     m.run(1);
     EXPECT_TRUE(colorsEqual(fader->color, {0, 0, 0, 0})) << "frame " << frame;
+    EXPECT_FLOAT_EQ(m.game.obj("DrawerPanel")->position().y, -8.5f) << "frame " << frame;
   }
   float i = 0;
   for (int frame = 2; frame <= 10; ++frame) {
@@ -125,6 +127,46 @@ TEST(holderScript, OnlyAPressReleasedOnAnOpenBuiltSlotLaunches) {
   }
 }
 
+// A tap on a thumbnail while the page fades to the next one launches the level the slot still
+// shows, with that level's lock; a press held while the pictures change launches nothing.
+TEST(holderScript, ATapDuringAPageChangeLaunchesTheLevelTheSlotShows) {
+  struct Case {
+    const char* what;
+    bool next;       // nextPage, else prevPage, from page 2
+    int slot;
+    int pressAt, releaseAt;  // frames after the page button (the pictures change at 10)
+    int loads;               // -1: nothing
+  } cases[] = {
+      // Page 2 shows levels 16 to 23 open in slots 0 to 7; page 3 is locked throughout.
+      {"open on page 2, locked on page 3", true, 0, 2, 3, 17},
+      // Slot 8 of page 2 is level 24, locked; on page 1 it would be level 8, open.
+      {"locked on page 2, open on page 1", false, 8, 2, 3, -1},
+      {"held across the change", false, 0, 3, 14, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MenuSetup s;
+    s.stored = completedUpTo(19);
+    MenuGame m(s);
+    m.run(45);
+    m.openLevelsPage();
+    m.turnPages(1);
+    ASSERT_EQ(m.menu->page, 2);
+    c.next ? m.menu->nextPage() : m.menu->prevPage();
+    m.run(c.pressAt);
+    m.input().touchDown(0, m.slotPixel(c.slot));
+    m.run(c.releaseAt - c.pressAt);
+    m.input().touchUp(0, m.slotPixel(c.slot));
+    m.run(40);
+    if (c.loads < 0) {
+      EXPECT_TRUE(m.menu) << "a level was launched";
+    } else {
+      ASSERT_FALSE(m.menu);
+      EXPECT_EQ(m.engine().activeBuildIndex(), c.loads);
+    }
+  }
+}
+
 TEST(levelLoader, ResumeLaunchesReadTheirKeysWithTheirDefaults) {
   enum class Launch { LoaderLastPlayed, MenuLastPlayed, MenuCurrentLevel };
   struct Case {
@@ -141,6 +183,11 @@ TEST(levelLoader, ResumeLaunchesReadTheirKeysWithTheirDefaults) {
       {"allMenu.loadLastPlayed", Launch::MenuLastPlayed, "lastPlayedLevel", 7, 7, 6},
       {"allMenu.loadCurrentLevel, nothing stored", Launch::MenuCurrentLevel, nullptr, 0, 0, 6},
       {"allMenu.loadCurrentLevel", Launch::MenuCurrentLevel, "currentLevel", 9, 9, 6},
+      // An index that no scene of the build has resumes level 1, with a warning.
+      {"levelLoader.loadLastPlayed, 99 stored", Launch::LoaderLastPlayed, "lastPlayedLevel", 99, 1, 23},
+      {"levelLoader.loadLastPlayed, -1 stored", Launch::LoaderLastPlayed, "lastPlayedLevel", -1, 1, 23},
+      {"allMenu.loadLastPlayed, 61 stored", Launch::MenuLastPlayed, "lastPlayedLevel", 61, 1, 6},
+      {"allMenu.loadCurrentLevel, 99 stored", Launch::MenuCurrentLevel, "currentLevel", 99, 1, 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -150,6 +197,11 @@ TEST(levelLoader, ResumeLaunchesReadTheirKeysWithTheirDefaults) {
     ASSERT_FALSE(fader->gameObject().activeSelf());
     fader->setEnabled(false);
     if (c.key) m.settings().setInt(c.key, c.value);
+    std::vector<std::string> warnings;
+    m.engine().log().setSink([&](Log::Level level, const std::string& line) {
+      if (level == Log::Level::Warning) warnings.push_back(line);
+    });
+    const bool outside = c.key && (c.value < 0 || c.value >= m.engine().sceneCount());
     switch (c.launch) {
       case Launch::LoaderLastPlayed: m.loader->loadLastPlayed(); break;
       case Launch::MenuLastPlayed: m.menu->loadLastPlayed(); break;
@@ -158,6 +210,8 @@ TEST(levelLoader, ResumeLaunchesReadTheirKeysWithTheirDefaults) {
     EXPECT_TRUE(fader->gameObject().activeSelf());
     EXPECT_TRUE(fader->enabled());
     EXPECT_TRUE(colorsEqual(fader->color, {0, 0, 0, 0}));
+    ASSERT_EQ(warnings.size(), outside ? 1u : 0u);
+    if (outside) EXPECT_NE(warnings[0].find(c.key), std::string::npos) << warnings[0];
     // Only the level launcher closes the drawer.
     const bool byLoader = c.launch == Launch::LoaderLastPlayed;
     EXPECT_EQ(m.drawer()->hidden, byLoader);
