@@ -132,6 +132,19 @@ void scPlayer::computeSamplePoints() {
   pixels[11] = pixels[10] - Vec2{1, 0};
 }
 
+namespace {
+// Sound volumes: a landing grows with the time in the air (full after kLandingFallSeconds,
+// capped at kLandingLoudest) and plays at kLandingGain times that; the jump is a soft click.
+constexpr float kLandingFallSeconds = 30;
+constexpr float kLandingLoudest = 0.8f;
+constexpr float kLandingGain = 1.2f;
+constexpr float kJumpVolume = 0.1f;
+constexpr float kStarVolume = 0.3f;
+// The catch animation steps its size factor from 1 to kCatchEnd by kCatchStep a frame.
+constexpr float kCatchStep = 0.05f;
+constexpr float kCatchEnd = 4;
+}  // namespace
+
 void scPlayer::collisionStep(float dt) {
   Image* mapImage = gameController->mapTexture.get();
   if (!mapImage) throw NullReference("scGameController.mapTexture holds no image");
@@ -205,8 +218,8 @@ void scPlayer::collisionStep(float dt) {
   if (isGrounded && !wasGrounded) {
     // Silent until the first jump, so the drop onto the ground at level start makes no sound.
     if (playSound) {
-      const float v = clampTo(inAirTimer / 30, 0, 0.8f);
-      if (soundOn == 1) playOnce(landing, v * 1.2f);
+      const float v = clampTo(inAirTimer / kLandingFallSeconds, 0, kLandingLoudest);
+      if (soundOn == 1) playOnce(landing, v * kLandingGain);
     }
     inAirTimer = 0;
     startTimer = false;
@@ -224,7 +237,7 @@ void scPlayer::Jump() {
   isGrounded = false;
   wasGrounded = false;
   velocity.y = jumpSpeed;
-  if (soundOn == 1) playOnce(jumpAudio, 0.1f);
+  if (soundOn == 1) playOnce(jumpAudio, kJumpVolume);
 }
 
 void scPlayer::onContactBegin(GameObject& other) {
@@ -235,7 +248,7 @@ void scPlayer::onContactBegin(GameObject& other) {
   colStarPos = other.position();
   Ref<CircleCollider>(other.getComponent<CircleCollider>())->setEnabled(false);
   const bool lastStar = gameController->starsCaught > gameController->numberOfStars - 1;
-  if (soundOn == 1) playOnce(endLevel, 0.3f);
+  if (soundOn == 1) playOnce(endLevel, kStarVolume);
   // The last star keeps its looks: the closing vignette centres on it meanwhile.
   if (lastStar) startRoutine("fadeAndScaleCaughtEnd", fadeAndScaleCaughtEnd());
   else startRoutine("fadeAndScaleCaught", fadeAndScaleCaught());
@@ -257,7 +270,7 @@ void scPlayer::showCaught(float f, bool recolourStar) {
 // Both catch animations step f by 0.05 per frame in single precision: 61 show steps (f = 1 up
 // to just under 4), then the end on the 62nd frame.
 Routine scPlayer::fadeAndScaleCaught() {
-  for (float f = 1; f <= 4; f += 0.05f) {
+  for (float f = 1; f <= kCatchEnd; f += kCatchStep) {
     showCaught(f, true);
     co_await nextFrame();
   }
@@ -267,7 +280,7 @@ Routine scPlayer::fadeAndScaleCaught() {
 }
 
 Routine scPlayer::fadeAndScaleCaughtEnd() {
-  for (float f = 1; f <= 4; f += 0.05f) {
+  for (float f = 1; f <= kCatchEnd; f += kCatchStep) {
     showCaught(f, false);
     co_await nextFrame();
   }

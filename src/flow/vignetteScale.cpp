@@ -15,6 +15,16 @@ namespace hs {
 
 HS_REGISTER(vignetteScale)
 
+namespace {
+// The vignette starts at kStartScale (wider than the screen) and closes to nothing; it
+// animates only while its scale is above kMinScale.
+constexpr float kStartScale = 8;
+constexpr float kMinScale = 0.01f;
+// The view zooms from its play size in by one unit, and stays at the depth a level camera has.
+constexpr float kViewSize = 5;
+constexpr float kViewDepth = -10;
+}  // namespace
+
 void vignetteScale::describe(Describer& d) {
   d.field("jump", jump);
   d.field("left", left);
@@ -83,12 +93,12 @@ void vignetteScale::update() {
     // Clamped, so a slow last frame cannot carry the curve past its end and open it again.
     const float u = clamp01(timer / kCloseSeconds);
     t = u * u * (3 - 2 * u);
-    if (scale > 0.01f) {
+    if (scale > kMinScale) {
       timer += dt;
-      scale = 8 - 8 * t;
-      view->orthographicSize = 5 - t;
+      scale = kStartScale - kStartScale * t;
+      view->orthographicSize = kViewSize - t;
       viewPos = lerp(Vec3(0, 0, 0), Vec3(vigPos.x, vigPos.y, 0), t);
-      viewPos.z = -10;
+      viewPos.z = kViewDepth;
       view->gameObject().setPosition(viewPos);
       a = 1 - t;
       for (const Ref<UiImage>* image : {&jump, &right, &left, &undoOnce, &restart}) fadeTo(*image, a);

@@ -18,6 +18,21 @@ HS_REGISTER(allMenu)
 
 namespace {
 
+// The hint glows as 2 |sin(t + 0.5)| - 1: visible while |sin| exceeds a half, starting just
+// below visible when the drawer closes.
+constexpr float kGlowGain = 2.0f;
+constexpr float kGlowPhase = 0.5f;
+// An open level not completed yet shows dark; completed and locked ones show as they are.
+constexpr float kOpenTint = 0.3f;
+// The lock picture draws in front of a locked thumbnail (drawn between 0 and 7), behind others.
+constexpr int kLockShownOrder = 7;
+constexpr int kLockHiddenOrder = 0;
+// Frame-counted fades, single precision: the page fader in steps of 0.1, the start fade in
+// steps of 0.025, the menu's own launch fade in steps of 0.2.
+constexpr float kPageFadeStep = 0.1f;
+constexpr float kStartFadeStep = 0.025f;
+constexpr float kLaunchFadeStep = 0.2f;
+
 std::string levelKey(int32_t levelIndex) { return "lvl" + std::to_string(levelIndex); }
 
 // "level07" for build index 7: the thumbnails are named after the build index.
@@ -127,7 +142,7 @@ void allMenu::startLevels() {
 }
 
 void allMenu::glowButton() {
-  sr->setColor(Color(1, 1, 1, 2.0f * std::fabs(std::sin(timer + 0.5f)) - 1.0f));
+  sr->setColor(Color(1, 1, 1, kGlowGain * std::fabs(std::sin(timer + kGlowPhase)) - 1.0f));
 }
 
 // --- pages ---
@@ -173,7 +188,7 @@ Routine allMenu::pageTransition(Switch which) {
   pageChanging_ = true;
   // Frame-counted in single precision: ten darkening frames (the tenth 0.1 overshoots 1),
   // the switch, nine more lightening frames and the clearing one: 21 frames.
-  for (float f = 0; f <= 1; f += 0.1f) {
+  for (float f = 0; f <= 1; f += kPageFadeStep) {
     setPageFaderAlpha(f);
     co_await nextFrame();
   }
@@ -199,7 +214,7 @@ Routine allMenu::pageTransition(Switch which) {
       aboutObjects->setActive(false);
       break;
   }
-  for (float g = 1; g >= 0; g -= 0.1f) {
+  for (float g = 1; g >= 0; g -= kPageFadeStep) {
     setPageFaderAlpha(g);
     co_await nextFrame();
   }
@@ -214,7 +229,7 @@ Routine allMenu::startFade() {
   co_await nextFrame();
   // 41 visible frames: the 40th step of 0.025 still leaves a sliver above 0.
   for (;;) {
-    f -= 0.025f;
+    f -= kStartFadeStep;
     if (!(f >= 0)) break;
     fader->color = Color(0, 0, 0, f);
     co_await nextFrame();
@@ -243,12 +258,12 @@ void allMenu::prevPage() {
 Routine allMenu::fadeIn() {
   finishLoad = false;
   pageChanging_ = true;
-  for (float f = 0; f <= 1; f += 0.1f) {
+  for (float f = 0; f <= 1; f += kPageFadeStep) {
     setPageFaderAlpha(f);
     co_await nextFrame();
   }
   updateThumbs();
-  for (float g = 1; g >= 0; g -= 0.1f) {
+  for (float g = 1; g >= 0; g -= kPageFadeStep) {
     setPageFaderAlpha(g);
     co_await nextFrame();
   }
@@ -276,10 +291,10 @@ void allMenu::updateThumbs() {
     if (drawing) drawing->setSprite(i < sprites.size() ? sprites[i].shared() : nullptr);
     if (!slot.activeSelf()) slot.setActive(true);
     const bool locked = b[i] == 1;
-    if (drawing) drawing->setColor(n[i] != 0 || locked ? Color(1, 1, 1, 1) : Color(0.3f, 0.3f, 0.3f, 1));
+    if (drawing) drawing->setColor(n[i] != 0 || locked ? Color(1, 1, 1, 1) : Color(kOpenTint, kOpenTint, kOpenTint, 1));
     if (GameObject* lock = slot.child(1))
       if (auto* lockDrawing = lock->getComponent<SpriteRenderer>())
-        lockDrawing->setSortingOrder(locked ? 7 : 0);
+        lockDrawing->setSortingOrder(locked ? kLockShownOrder : kLockHiddenOrder);
     if (holder) holder->show(L + 1, locked);
   }
   pageNum->text = std::to_string(page);
@@ -317,7 +332,7 @@ Routine allMenu::fadeToLevel() {
   fader->color = Color(0, 0, 0, i);
   co_await nextFrame();
   for (;;) {
-    i += 0.2f;
+    i += kLaunchFadeStep;
     if (!(i < 1)) break;
     fader->color = Color(0, 0, 0, i);
     co_await nextFrame();
