@@ -73,6 +73,8 @@ bool Engine::init(std::string* error) {
   audio_ = AudioDevice::create(config_.headless, &audioLog);
   while (!audioLog.empty() && audioLog.back() == '\n') audioLog.pop_back();  // the log ends lines itself
   if (!audioLog.empty()) log_.info(audioLog);
+  // Hidden is silent until it shows again; what plays keeps going and keeps its place.
+  if (!config_.headless) input_->watchVisibility([this](bool hidden) { audio_->muteAll(hidden); });
   std::string dir = config_.dataDir.empty() ? defaultDataFolder() : config_.dataDir;
   std::string why;
   if (!ensureFolder(dir, &why)) {
@@ -232,11 +234,7 @@ void Engine::runFrame() {
   applyPendingLoad();
   startBehaviours();
   physics_->step();
-  if (!config_.headless) {
-    input_->pollWindowEvents();
-    // Hidden is silent until it shows again; what plays keeps going and keeps its place.
-    if (std::optional<bool> hidden = input_->takeHiddenChange()) audio_->muteAll(*hidden);
-  }
+  if (!config_.headless) input_->pollWindowEvents();
   input_->beginFrame();
   updateBehaviours();
   resumeRoutines();
