@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/StoredKeys.h"
 #include "menu/drawerMenu.h"
 #include "menu/holderScript.h"
 #include "platform/Engine.h"
@@ -16,8 +17,6 @@ namespace hs {
 HS_REGISTER(allMenu)
 
 namespace {
-
-std::string levelKey(int32_t levelIndex) { return "lvl" + std::to_string(levelIndex); }
 
 // "level07" for build index 7: the thumbnails are named after the build index.
 std::string thumbName(int32_t buildIndex) {
@@ -80,12 +79,12 @@ void allMenu::describe(Describer& d) {
 void allMenu::start() {
   Settings& s = settings();
   if (deletePrefs) s.deleteAll();
-  if (s.getInt("firstLaunch", 0) == 0) {
+  if (s.getInt(stored::kFirstLaunch, stored::kFirstLaunchDefault) == 0) {
     // Only missing keys are created: a level completed before the menu first ran (a level
     // started directly) keeps its 1.
     for (int32_t i = 0; i < numOfLevels; ++i)
-      if (!s.hasKey(levelKey(i))) s.setInt(levelKey(i), 0);
-    s.setInt("firstLaunch", 1);
+      if (!s.hasKey(stored::levelKey(i))) s.setInt(stored::levelKey(i), stored::kLevelNotCompleted);
+    s.setInt(stored::kFirstLaunch, stored::kFirstLaunchDone);
   }
   timer = 0;
   sr = glowingButton->getComponent<SpriteRenderer>();
@@ -109,7 +108,7 @@ void allMenu::startLevels() {
   // completed levels behind it included.
   int notCompleted = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    n[i] = settings().getInt(levelKey(static_cast<int32_t>(i)), 0);
+    n[i] = settings().getInt(stored::levelKey(static_cast<int32_t>(i)), stored::kLevelNotCompleted);
     if (n[i] == 0) ++notCompleted;
     if (notCompleted >= 5) b[i] = 1;
   }
@@ -289,13 +288,13 @@ void allMenu::showFader() {
 
 void allMenu::loadLastPlayed() {
   showFader();
-  levelToLoad = settings().getInt("lastPlayedLevel", 0);
+  levelToLoad = settings().getInt(stored::kLastPlayedLevel, stored::kLastPlayedMenuDefault);
   startRoutine("fadeToLevel", fadeToLevel());
 }
 
 void allMenu::loadCurrentLevel() {
   showFader();
-  levelToLoad = settings().getInt("currentLevel", 0);
+  levelToLoad = settings().getInt(stored::kCurrentLevel, stored::kCurrentLevelDefault);
   startRoutine("fadeToLevel", fadeToLevel());
 }
 

@@ -1,5 +1,6 @@
 #include "menu/levelLoader.h"
 
+#include "common/StoredKeys.h"
 #include "menu/drawerMenu.h"
 #include "platform/Engine.h"
 #include "platform/storage/Settings.h"
@@ -37,7 +38,7 @@ void levelLoader::loadChosenLevel() {
 
 void levelLoader::loadLastPlayed() {
   clearFader();
-  levelToLoad = settings().getInt("lastPlayedLevel", 1);
+  levelToLoad = settings().getInt(stored::kLastPlayedLevel, stored::kLastPlayedLauncherDefault);
   closeDrawerAndFade();
 }
 

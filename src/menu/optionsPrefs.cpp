@@ -1,5 +1,6 @@
 #include "menu/optionsPrefs.h"
 
+#include "common/StoredKeys.h"
 #include "platform/Engine.h"
 #include "platform/storage/Settings.h"
 #include "platform/scene/TypeRegistry.h"
@@ -38,11 +39,11 @@ void optionsPrefs::start() {
   if (music::Instance() && musicController.get() != music::Instance())
     musicController = music::Instance();
 
-  const int32_t sound = settings().getInt("Sound", 1);
+  const int32_t sound = settings().getInt(stored::kSound, stored::kSoundDefault);
   if (sound == 0) showSprite(soundBtn, soundOff);
   else if (sound == 1) showSprite(soundBtn, soundOn);
 
-  const int32_t tune = settings().getInt("Music", 1);
+  const int32_t tune = settings().getInt(stored::kMusic, stored::kMusicDefault);
   if (tune == 0) {
     showSprite(musicBtn, musicOff);
     musicController->StopMusic();
@@ -53,7 +54,7 @@ void optionsPrefs::start() {
 }
 
 void optionsPrefs::clickedSound() {
-  const int32_t stored = settings().getInt("Sound", 1);
+  const int32_t stored = settings().getInt(stored::kSound, stored::kSoundDefault);
   int32_t next = 0;  // also what an unexpected stored value becomes
   if (stored == 0) {
     showSprite(soundBtn, soundOn);
@@ -61,12 +62,12 @@ void optionsPrefs::clickedSound() {
   } else if (stored == 1) {
     showSprite(soundBtn, soundOff);
   }
-  settings().setInt("Sound", next);
+  settings().setInt(stored::kSound, next);
   drawerController->soundOn = next;
 }
 
 void optionsPrefs::clickedMusic() {
-  const int32_t stored = settings().getInt("Music", 1);
+  const int32_t stored = settings().getInt(stored::kMusic, stored::kMusicDefault);
   int32_t next = 0;
   if (stored == 0) {
     showSprite(musicBtn, musicOn);
@@ -76,7 +77,7 @@ void optionsPrefs::clickedMusic() {
     showSprite(musicBtn, musicOff);
     musicController->StopMusic();
   }
-  settings().setInt("Music", next);
+  settings().setInt(stored::kMusic, next);
 }
 
 }  // namespace hs

@@ -83,8 +83,7 @@ bool Engine::init(std::string* error) {
   }
   settings_ = std::make_unique<Settings>(dir + "/settings.json");
   settings_->setErrorSink([this](const std::string& line) { log_.error(line); });
-  std::string report;
-  settings_->load(&report);
+  settings_->load(nullptr);  // what it finds wrong goes to the log through the sink
   return true;
 }
 
@@ -120,7 +119,8 @@ bool Engine::loadSceneFileNow(const std::string& path, int buildIndex, std::stri
   auto next = std::make_unique<Scene>(this, buildIndex, path);
   SceneLoader loader(config_.assetsDir, assets_);
   if (!loader.loadFile(path, *next, error)) return false;
-  return replaceScene(std::move(next), error);
+  replaceScene(std::move(next));
+  return true;
 }
 
 bool Engine::loadSceneTextNow(const std::string& json, const std::string& name, std::string* error) {
@@ -131,16 +131,15 @@ bool Engine::loadSceneTextNow(const std::string& json, const std::string& name, 
   auto next = std::make_unique<Scene>(this, 0, name);
   SceneLoader loader(config_.assetsDir, assets_);
   if (!loader.loadText(json, name, *next, error)) return false;
-  return replaceScene(std::move(next), error);
+  replaceScene(std::move(next));
+  return true;
 }
 
-bool Engine::replaceScene(std::unique_ptr<Scene> next, std::string* error) {
-  (void)error;
+void Engine::replaceScene(std::unique_ptr<Scene> next) {
   pendingLoad_ = -1;
   scene_.reset();  // the old scene's routines and behaviours end here
   scene_ = std::move(next);
   scene_->goLive();
-  return true;
 }
 
 void Engine::applyPendingLoad() {
