@@ -1,6 +1,6 @@
 // The browser page's download size and start time, in headless Chromium on 127.0.0.1.
 //
-//   node bench/web_page.mjs [--page build-web] [--runs 5]
+//   node bench/web_page.mjs [--page build-web] [--runs 5] [--against OTHER_PAGE_FOLDER]
 //
 // Prints each file's size raw and gzip-compressed (what a server sending gzip transfers),
 // then, over --runs fresh browser profiles, the median time from opening the page to the
@@ -8,6 +8,8 @@
 // that only downloads the same three files and compiles the wasm. Their ratio says how much
 // the game's own start (unpacking the data, starting the engine, loading the menu, drawing)
 // adds to the unavoidable download and compile; compare ratios, not times across machines.
+// --against measures another build of the page (a copy of an older build-web) the same way,
+// interleaved with this one, and prints both sizes and the ratio of the two first frames.
 
 import fs from 'node:fs';
 import path from 'node:path';
@@ -30,17 +32,27 @@ if (!chromiumPath || !chromium || !fs.existsSync(path.join(pageDir, 'index.html'
   process.exit(2);
 }
 
-const kB = (n) => `${(n / 1024).toFixed(0)} kB`;
-let raw = 0, packed = 0;
-console.log('file          raw        gzip -9');
-for (const name of ['index.html', 'index.js', 'index.wasm', 'index.data']) {
-  const bytes = fs.readFileSync(path.join(pageDir, name));
-  const gz = zlib.gzipSync(bytes, { level: 9 }).length;
-  raw += bytes.length;
-  packed += gz;
-  console.log(`${name.padEnd(12)} ${kB(bytes.length).padStart(9)}  ${kB(gz).padStart(9)}`);
+const againstDir = option('--against', null);
+if (againstDir && !fs.existsSync(path.join(againstDir, 'index.html'))) {
+  console.error(`web_page: no page in ${againstDir}`);
+  process.exit(2);
 }
-console.log(`${'total'.padEnd(12)} ${kB(raw).padStart(9)}  ${kB(packed).padStart(9)}  (goal: under 8192 kB compressed)`);
+
+const kB = (n) => `${(n / 1024).toFixed(0)} kB`;
+function printSizes(dir) {
+  let raw = 0, packed = 0;
+  console.log(`${dir}\nfile          raw        gzip -9`);
+  for (const name of ['index.html', 'index.js', 'index.wasm', 'index.data']) {
+    const bytes = fs.readFileSync(path.join(dir, name));
+    const gz = zlib.gzipSync(bytes, { level: 9 }).length;
+    raw += bytes.length;
+    packed += gz;
+    console.log(`${name.padEnd(12)} ${kB(bytes.length).padStart(9)}  ${kB(gz).padStart(9)}`);
+  }
+  console.log(`${'total'.padEnd(12)} ${kB(raw).padStart(9)}  ${kB(packed).padStart(9)}  (goal: under 8192 kB compressed)`);
+}
+printSizes(pageDir);
+if (againstDir) printSizes(path.resolve(againstDir));
 
 const baseline = `<!doctype html><script>
   (async () => {
@@ -51,6 +63,7 @@ const baseline = `<!doctype html><script>
   })();
 </script>`;
 const server = await servePage(pageDir, { '/baseline.html': baseline });
+const other = againstDir ? await servePage(againstDir) : null;
 const browser = await launch(chromium, chromiumPath);
 
 async function timeToMark(url) {
@@ -63,17 +76,23 @@ async function timeToMark(url) {
 }
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-const game = [], base = [];
+const game = [], base = [], older = [];
 try {
-  // Interleaved, so both see the same machine load.
+  // Interleaved, so all see the same machine load.
   for (let i = 0; i < runs; ++i) {
     base.push(await timeToMark(server.url + 'baseline.html'));
     game.push(await timeToMark(server.url));
+    if (other) older.push(await timeToMark(other.url));
   }
 } finally {
   await browser.close();
   server.close();
+  if (other) other.close();
 }
 console.log(`first frame: median ${median(game)} ms (runs: ${game.join(', ')})`);
 console.log(`download + compile only: median ${median(base)} ms (runs: ${base.join(', ')})`);
 console.log(`ratio first frame / download + compile: ${(median(game) / median(base)).toFixed(2)}`);
+if (other) {
+  console.log(`first frame of ${againstDir}: median ${median(older)} ms (runs: ${older.join(', ')})`);
+  console.log(`ratio first frame / that of ${againstDir}: ${(median(game) / median(older)).toFixed(2)}`);
+}

@@ -7,6 +7,7 @@
 #include "common/ColourProbe.h"
 #include "common/WalkDrive.h"
 #include "common/Remap.h"
+#include "common/StoredKeys.h"
 #include "flow/nextLevel.h"
 #include "level/scGameController.h"
 #include "platform/physics/CircleCollider.h"
@@ -90,7 +91,7 @@ void scPlayer::start() {
   }
   if (GameObject* cam = find("PlayerCamera")) playerCam = cam->getComponent<Camera>();
   lastPos = kNoDropYet;
-  soundOn = settings().getInt("Sound", 1);
+  soundOn = settings().getInt(stored::kSound, stored::kSoundDefault);
 }
 
 void scPlayer::update() {

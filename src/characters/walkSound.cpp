@@ -2,6 +2,7 @@
 
 #include "characters/scPlayer.h"
 #include "characters/scPlayerController.h"
+#include "common/StoredKeys.h"
 #include "platform/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/storage/Settings.h"
@@ -27,7 +28,7 @@ void walkSound::describe(Describer& d) {
 
 void walkSound::start() {
   // With sound effects off the whole object goes, so no footstep is ever played in the level.
-  if (settings().getInt("Sound", 1) == 0) gameObject().setActive(false);
+  if (settings().getInt(stored::kSound, stored::kSoundDefault) == 0) gameObject().setActive(false);
   step = true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/StoredKeys.h"
 #include "platform/Engine.h"
 #include "platform/storage/Settings.h"
 #include "platform/scene/TypeRegistry.h"
@@ -23,7 +24,8 @@ void nextLevel::load() {
   int next = b + 1;
   if (next > kLastLevel) next = 0;
   // "currentLevel" only grows: replaying an earlier level never lowers it.
-  if (settings().getInt("currentLevel", 0) < next) settings().setInt("currentLevel", next);
+  if (settings().getInt(stored::kCurrentLevel, stored::kCurrentLevelDefault) < next)
+    settings().setInt(stored::kCurrentLevel, next);
   // Until every level exists, running past the last built one goes back to the menu.
   if (next != 0 && !engine().sceneExists(next)) {
     engine().log().info("No scene at build index " + std::to_string(next) + ", loading the menu");

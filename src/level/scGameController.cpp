@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/StoredKeys.h"
 #include "level/scMapUpdate.h"
 #include "platform/Engine.h"
 #include "platform/storage/Settings.h"
@@ -26,7 +27,7 @@ void scGameController::describe(Describer& d) {
 }
 
 void scGameController::start() {
-  settings().setInt("lastPlayedLevel", engine().activeBuildIndex());
+  settings().setInt(stored::kLastPlayedLevel, engine().activeBuildIndex());
   starsCaught = 0;
   // Transparent matches no character's colour, so nobody collides before the first capture.
   mapTexture = Image::create(engine().screenWidth(), engine().screenHeight());
@@ -39,7 +40,7 @@ void scGameController::update() {
   if (finished) return;
   levelFinished = true;
   const int levelIndex = engine().activeBuildIndex() - 1;
-  settings().setInt("lvl" + std::to_string(levelIndex), 1);
+  settings().setInt(stored::levelKey(levelIndex), stored::kLevelCompleted);
   finished = true;
 }
 

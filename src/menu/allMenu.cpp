@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/StoredKeys.h"
 #include "menu/drawerMenu.h"
 #include "menu/ResumeTarget.h"
 #include "menu/holderScript.h"
@@ -32,8 +33,6 @@ constexpr int kLockHiddenOrder = 0;
 constexpr float kPageFadeStep = 0.1f;
 constexpr float kStartFadeStep = 0.025f;
 constexpr float kLaunchFadeStep = 0.2f;
-
-std::string levelKey(int32_t levelIndex) { return "lvl" + std::to_string(levelIndex); }
 
 // "level07" for build index 7: the thumbnails are named after the build index.
 std::string thumbName(int32_t buildIndex) {
@@ -97,12 +96,12 @@ void allMenu::describe(Describer& d) {
 void allMenu::start() {
   Settings& s = settings();
   if (deletePrefs) s.deleteAll();
-  if (s.getInt("firstLaunch", 0) == 0) {
+  if (s.getInt(stored::kFirstLaunch, stored::kFirstLaunchDefault) == 0) {
     // Only missing keys are created: a level completed before the menu first ran (a level
     // started directly) keeps its 1.
     for (int32_t i = 0; i < numOfLevels; ++i)
-      if (!s.hasKey(levelKey(i))) s.setInt(levelKey(i), 0);
-    s.setInt("firstLaunch", 1);
+      if (!s.hasKey(stored::levelKey(i))) s.setInt(stored::levelKey(i), stored::kLevelNotCompleted);
+    s.setInt(stored::kFirstLaunch, stored::kFirstLaunchDone);
   }
   timer = 0;
   sr = glowingButton->getComponent<SpriteRenderer>();
@@ -126,7 +125,7 @@ void allMenu::startLevels() {
   // completed levels behind it included.
   int notCompleted = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    n[i] = settings().getInt(levelKey(static_cast<int32_t>(i)), 0);
+    n[i] = settings().getInt(stored::levelKey(static_cast<int32_t>(i)), stored::kLevelNotCompleted);
     if (n[i] == 0) ++notCompleted;
     if (notCompleted >= 5) b[i] = 1;
   }
@@ -316,13 +315,13 @@ void allMenu::showFader() {
 
 void allMenu::loadLastPlayed() {
   showFader();
-  levelToLoad = resumeTarget(engine(), "lastPlayedLevel", 0);
+  levelToLoad = resumeTarget(engine(), stored::kLastPlayedLevel, stored::kLastPlayedMenuDefault);
   startRoutine("fadeToLevel", fadeToLevel());
 }
 
 void allMenu::loadCurrentLevel() {
   showFader();
-  levelToLoad = resumeTarget(engine(), "currentLevel", 0);
+  levelToLoad = resumeTarget(engine(), stored::kCurrentLevel, stored::kCurrentLevelDefault);
   startRoutine("fadeToLevel", fadeToLevel());
 }
 

@@ -1,6 +1,7 @@
 #include "menu/levelLoader.h"
 
 #include "menu/ResumeTarget.h"
+#include "common/StoredKeys.h"
 #include "menu/drawerMenu.h"
 #include "platform/Engine.h"
 #include "platform/scene/TypeRegistry.h"
@@ -39,7 +40,7 @@ void levelLoader::loadChosenLevel() {
 
 void levelLoader::loadLastPlayed() {
   clearFader();
-  levelToLoad = resumeTarget(engine(), "lastPlayedLevel", 1);
+  levelToLoad = resumeTarget(engine(), stored::kLastPlayedLevel, stored::kLastPlayedLauncherDefault);
   closeDrawerAndFade();
 }
 

@@ -1,5 +1,6 @@
 #include "menu/optionsPrefs.h"
 
+#include "common/StoredKeys.h"
 #include "platform/Engine.h"
 #include "platform/storage/Settings.h"
 #include "platform/scene/TypeRegistry.h"
@@ -38,13 +39,13 @@ void optionsPrefs::start() {
   if (music::Instance() && musicController.get() != music::Instance())
     musicController = music::Instance();
 
-  const int32_t sound = settings().getInt("Sound", 1);
+  const int32_t sound = settings().getInt(stored::kSound, stored::kSoundDefault);
   if (sound == 0) showSprite(soundBtn, soundOff);
   else if (sound == 1) showSprite(soundBtn, soundOn);
 
   // Anything but 0 plays (the music starts by itself), so it shows as on: the switch and the
   // player agree whatever "Music" held.
-  showMusic(settings().getInt("Music", 1) != 0);
+  showMusic(settings().getInt(stored::kMusic, stored::kMusicDefault) != 0);
 }
 
 void optionsPrefs::showMusic(bool on) {
@@ -54,7 +55,7 @@ void optionsPrefs::showMusic(bool on) {
 }
 
 void optionsPrefs::clickedSound() {
-  const int32_t stored = settings().getInt("Sound", 1);
+  const int32_t stored = settings().getInt(stored::kSound, stored::kSoundDefault);
   int32_t next = 0;  // also what an unexpected stored value becomes
   if (stored == 0) {
     showSprite(soundBtn, soundOn);
@@ -62,15 +63,15 @@ void optionsPrefs::clickedSound() {
   } else if (stored == 1) {
     showSprite(soundBtn, soundOff);
   }
-  settings().setInt("Sound", next);
+  settings().setInt(stored::kSound, next);
   drawerController->soundOn = next;
 }
 
 void optionsPrefs::clickedMusic() {
   // An unexpected stored value played, so a press turns it off like a 1 (and stores 0).
-  const int32_t next = settings().getInt("Music", 1) == 0 ? 1 : 0;
+  const int32_t next = settings().getInt(stored::kMusic, stored::kMusicDefault) == 0 ? 1 : 0;
   showMusic(next == 1);
-  settings().setInt("Music", next);
+  settings().setInt(stored::kMusic, next);
 }
 
 }  // namespace hs

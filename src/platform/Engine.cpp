@@ -73,6 +73,8 @@ bool Engine::init(std::string* error) {
   audio_ = AudioDevice::create(config_.headless, &audioLog);
   while (!audioLog.empty() && audioLog.back() == '\n') audioLog.pop_back();  // the log ends lines itself
   if (!audioLog.empty()) log_.info(audioLog);
+  // Hidden is silent until it shows again; what plays keeps going and keeps its place.
+  if (!config_.headless) input_->watchVisibility([this](bool hidden) { audio_->muteAll(hidden); });
   std::string dir = config_.dataDir.empty() ? defaultDataFolder() : config_.dataDir;
   std::string why;
   if (!ensureFolder(dir, &why)) {
@@ -81,8 +83,7 @@ bool Engine::init(std::string* error) {
   }
   settings_ = std::make_unique<Settings>(dir + "/settings.json");
   settings_->setErrorSink([this](const std::string& line) { log_.error(line); });
-  std::string report;
-  settings_->load(&report);
+  settings_->load(nullptr);  // what it finds wrong goes to the log through the sink
   return true;
 }
 
@@ -119,7 +120,8 @@ bool Engine::loadSceneFileNow(const std::string& path, int buildIndex, std::stri
   SceneLoader loader(config_.assetsDir, assets_);
   loader.onWarning([this](const std::string& line) { log_.warning(line); });
   if (!loader.loadFile(path, *next, error)) return false;
-  return replaceScene(std::move(next), error);
+  replaceScene(std::move(next));
+  return true;
 }
 
 bool Engine::loadSceneTextNow(const std::string& json, const std::string& name, std::string* error) {
@@ -131,16 +133,15 @@ bool Engine::loadSceneTextNow(const std::string& json, const std::string& name, 
   SceneLoader loader(config_.assetsDir, assets_);
   loader.onWarning([this](const std::string& line) { log_.warning(line); });
   if (!loader.loadText(json, name, *next, error)) return false;
-  return replaceScene(std::move(next), error);
+  replaceScene(std::move(next));
+  return true;
 }
 
-bool Engine::replaceScene(std::unique_ptr<Scene> next, std::string* error) {
-  (void)error;
+void Engine::replaceScene(std::unique_ptr<Scene> next) {
   pendingLoad_ = -1;
   scene_.reset();  // the old scene's routines and behaviours end here
   scene_ = std::move(next);
   scene_->goLive();
-  return true;
 }
 
 void Engine::applyPendingLoad() {
@@ -234,11 +235,7 @@ void Engine::runFrame() {
   applyPendingLoad();
   startBehaviours();
   physics_->step();
-  if (!config_.headless) {
-    input_->pollWindowEvents();
-    // Hidden is silent until it shows again; what plays keeps going and keeps its place.
-    if (std::optional<bool> hidden = input_->takeHiddenChange()) audio_->muteAll(*hidden);
-  }
+  if (!config_.headless) input_->pollWindowEvents();
   input_->beginFrame();
   updateBehaviours();
   resumeRoutines();

@@ -124,13 +124,11 @@ class Engine {
   AudioDevice& audio() const { return *audio_; }
   UiSystem& ui() const { return *ui_; }
   Resources& resources() const { return *resources_; }
-  /// Where scene files find sprites, clips and images (null: scenes may name none).
-  void setAssetSource(AssetSource* assets) { assets_ = assets; }
   AssetSource* assetSource() const { return assets_; }
 
  private:
   void applyPendingLoad();
-  bool replaceScene(std::unique_ptr<Scene> next, std::string* error);
+  void replaceScene(std::unique_ptr<Scene> next);
   void startBehaviours();
   void updateBehaviours();
   void resumeRoutines();

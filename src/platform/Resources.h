@@ -29,7 +29,7 @@ class Sprite;
 ///  - AudioClip: ".wav" or ".ogg" through the audio device.
 ///  - Font: a TrueType file, with the point size after '#': "fonts/DejaVuSans.ttf#32"
 ///    (default 32).
-/// Loaded assets are cached by kind and path for the life of the engine (or clearCache()).
+/// Loaded assets are cached by kind and path for the life of the engine.
 class Resources : public AssetSource {
  public:
   explicit Resources(Engine& engine);
@@ -58,9 +58,6 @@ class Resources : public AssetSource {
   /// (scheme in any case) without spaces or control characters are accepted; a headless
   /// engine only logs "open url: <address>". Returns whether the address was accepted.
   bool openUrl(const std::string& url);
-
-  /// Forgets cached assets; ones still referenced stay alive where they are used.
-  void clearCache() { cache_.clear(); }
 
  private:
   std::shared_ptr<Asset> loadUncached(AssetKind kind, const std::string& path, std::string* error);

@@ -49,8 +49,6 @@ class LevelLoader {
   LevelLoader() = default;
   /// A builder that builds into `engine`'s active scene.
   explicit LevelLoader(Engine& engine) : engine_(&engine) {}
-  /// Binds the builder to `engine` (needed before LoadLevel).
-  void setEngine(Engine& engine) { engine_ = &engine; }
   Engine* engine() const { return engine_; }
 
   /// Builds level `levelNumber` (1 for the first; entry levelNumber - 1 of the database) into

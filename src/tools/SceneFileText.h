@@ -21,7 +21,6 @@ class SceneFileText {
   const std::string& text() const { return text_; }
   /// Whether every top-level entry was located.
   bool entriesFound() const { return found_; }
-  std::size_t entryCount() const { return spans_.size(); }
   /// Line (from 1) where entry `i` starts; 0 when the entries were not found.
   int entryLine(std::size_t i) const;
 

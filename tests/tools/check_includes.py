@@ -25,7 +25,6 @@ WRAPPERS = {
     "platform/input/InputSystem.cpp",
     "platform/input/SdlInput.cpp",
     "platform/Resources.cpp",
-    "app/main.cpp",
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 THIRD_PARTY = re.compile(r"^(SDL\w*\.h|SDL2/|box2d/|emscripten)")

@@ -56,6 +56,7 @@ try {
   const context = await browser.newContext({
     viewport: VIEW, deviceScaleFactor: DPR, hasTouch: true, isMobile: true,
   });
+  await holdFramesWhileHidden(context);
   const page = await context.newPage();
   page.on('console', (m) => log.push(`[${m.type()}] ${m.text()}`));
   page.on('pageerror', (e) => log.push(`[pageerror] ${e.message}`));
@@ -107,6 +108,9 @@ try {
   expectEqual(state.soundMuted, false, 'the menu plays its sound');
   await setPageHidden(page, true);
   state = await screen.waitForState('the sound silenced while hidden', (s) => s.soundMuted === true);
+  const hiddenFrames = state.framesRun;
+  await page.waitForTimeout(300);
+  expectEqual((await screen.state()).framesRun, hiddenFrames, 'a hidden page runs no frames');
   await setPageHidden(page, false);
   state = await screen.waitForState('the sound back when shown', (s) => s.soundMuted === false);
 
@@ -176,6 +180,20 @@ async function setPageHidden(page, hidden) {
     Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
     document.dispatchEvent(new Event('visibilitychange'));
   }, hidden);
+}
+
+// A hidden page gets no animation frames, not even one asked for before it went hidden:
+// they wait until it shows again. Headless Chromium draws hidden pages all the same, so the
+// page is given this rule before it starts.
+async function holdFramesWhileHidden(context) {
+  await context.addInitScript(() => {
+    const request = window.requestAnimationFrame.bind(window);
+    const held = [];
+    window.requestAnimationFrame = (f) => request((t) => (document.hidden ? held.push(f) : f(t)));
+    document.addEventListener('visibilitychange', () => {
+      if (!document.hidden) for (const f of held.splice(0)) request(f);
+    });
+  });
 }
 
 // --- playing ---

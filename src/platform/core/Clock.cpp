@@ -25,7 +25,6 @@ void Clock::beginFrame(double realSeconds) {
   }
   // The first frame has a time step like any other, so time-driven motion starts at once.
   if (frame_ == 0 && !fixedStep()) dt = 1.0 / 60.0;
-  unscaledDelta_ = static_cast<float>(dt);
   deltaTime_ = static_cast<float>(dt * timeScale);
   time_ += static_cast<double>(deltaTime_);
 }

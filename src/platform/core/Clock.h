@@ -9,8 +9,6 @@ class Clock {
  public:
   /// Seconds since the previous frame, scaled by `timeScale`.
   float deltaTime() const { return deltaTime_; }
-  /// Unscaled seconds since the previous frame.
-  float unscaledDeltaTime() const { return unscaledDelta_; }
   /// Sum of the scaled frame times up to and including this frame.
   double time() const { return time_; }
   /// Wall-clock seconds since the engine started (in fixed-step mode: frames x step).
@@ -33,7 +31,6 @@ class Clock {
  private:
   double fixedDt_ = 0;
   float deltaTime_ = 0;
-  float unscaledDelta_ = 0;
   double time_ = 0;
   double realTime_ = 0;
   double lastReal_ = -1;

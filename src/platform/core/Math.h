@@ -52,7 +52,6 @@ struct Affine2 {
   float z = 0;
 
   Vec2 apply(Vec2 p) const { return {a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }
-  Vec2 applyLinear(Vec2 p) const { return {a * p.x + b * p.y, c * p.x + d * p.y}; }
   Affine2 operator*(const Affine2& o) const {
     Affine2 r;
     r.a = a * o.a + b * o.c;

@@ -54,27 +54,31 @@ InputSystem::InputSystem(Engine& engine)
       collector_(std::make_unique<InputCollector>()),
       sdl_(std::make_unique<SdlInput>()) {}
 
-InputSystem::~InputSystem() = default;
+InputSystem::~InputSystem() { watchVisibility(nullptr); }
 
 const Input& InputSystem::input() const { return collector_->input(); }
 InputCollector& InputSystem::collector() { return *collector_; }
 void InputSystem::setMultiTouchEnabled(bool on) { collector_->input().multiTouchEnabled = on; }
 
-// A hidden or minimised window (a page in a background tab, a phone switched to another app)
-// and its return; the engine decides what that means (it silences the sound meanwhile).
-void InputSystem::noteVisibility(const SDL_Event& ev) {
-  bool hide = ev.type == SDL_APP_WILLENTERBACKGROUND, show = ev.type == SDL_APP_DIDENTERFOREGROUND;
-  if (ev.type == SDL_WINDOWEVENT) {
-    hide = ev.window.event == SDL_WINDOWEVENT_HIDDEN || ev.window.event == SDL_WINDOWEVENT_MINIMIZED;
-    show = ev.window.event == SDL_WINDOWEVENT_SHOWN || ev.window.event == SDL_WINDOWEVENT_RESTORED;
-  }
-  if (hide || show) hiddenChange_ = hide;
+void InputSystem::watchVisibility(std::function<void(bool hidden)> onChange) {
+  const bool was = static_cast<bool>(visibilityWatch_);
+  visibilityWatch_ = std::move(onChange);
+  if (visibilityWatch_ && !was) SDL_AddEventWatch(&InputSystem::watchEvent, this);
+  if (!visibilityWatch_ && was) SDL_DelEventWatch(&InputSystem::watchEvent, this);
 }
 
-std::optional<bool> InputSystem::takeHiddenChange() {
-  std::optional<bool> change = hiddenChange_;
-  hiddenChange_.reset();
-  return change;
+// SDL calls its watches as an event is queued: on the desktop while pollWindowEvents pumps,
+// in the browser from the page's own visibility handler, between frames.
+int InputSystem::watchEvent(void* self, SDL_Event* ev) {
+  bool hide = ev->type == SDL_APP_WILLENTERBACKGROUND, show = ev->type == SDL_APP_DIDENTERFOREGROUND;
+  if (ev->type == SDL_WINDOWEVENT) {
+    const auto e = ev->window.event;
+    hide = e == SDL_WINDOWEVENT_HIDDEN || e == SDL_WINDOWEVENT_MINIMIZED;
+    show = e == SDL_WINDOWEVENT_SHOWN || e == SDL_WINDOWEVENT_RESTORED;
+  }
+  auto& watch = static_cast<InputSystem*>(self)->visibilityWatch_;
+  if ((hide || show) && watch) watch(hide);
+  return 1;
 }
 
 void InputSystem::pollWindowEvents() {
@@ -88,7 +92,6 @@ void InputSystem::pollWindowEvents() {
       engine_.graphics().toggleFullscreen();
       continue;
     }
-    noteVisibility(ev);
     // A replay alone drives the game, so a stray mouse move cannot change what it replays.
     if (replay_) continue;
     sdl_->handleSdlEvent(ev, *collector_, engine_.screenWidth(), engine_.screenHeight());

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,12 +42,13 @@ class InputSystem {
   /// Window mode, once a frame before beginFrame: drains the window system's events. Input
   /// events go to the collector (ignored once a replay is loaded, so the replay alone drives
   /// the game); closing the window asks the engine to quit; F11 or Alt+Enter toggles full
-  /// screen; a hidden or minimised window (a page in a background tab) silences the sound
-  /// until it shows again.
+  /// screen.
   void pollWindowEvents();
-  /// Whether the window went hidden (true) or showed again (false) in the events polled
-  /// since the last call; empty when neither. The last change of a poll wins.
-  std::optional<bool> takeHiddenChange();
+  /// Window mode: `onChange(true)` as the window goes hidden or minimised (a page in a
+  /// background tab, a phone switched to another app), `onChange(false)` as it shows again.
+  /// Called as the window system reports it, not at the next frame: a hidden page gets no
+  /// frames until it shows. Replaces an earlier watch; an empty function ends it.
+  void watchVisibility(std::function<void(bool hidden)> onChange);
   /// Phase 4 of the frame: this frame's replay events, the snapshot, pointer events.
   void beginFrame();
   /// This frame's snapshot (empty before the first frame).
@@ -79,8 +80,8 @@ class InputSystem {
   bool isRecording() const;
 
  private:
-  void noteVisibility(const SDL_Event& ev);
-  std::optional<bool> hiddenChange_;
+  static int watchEvent(void* self, SDL_Event* ev);  // SDL's event watch
+  std::function<void(bool hidden)> visibilityWatch_;
   // What one finger went down on. Refs: the object may be destroyed while the finger is down.
   struct Press {
     int fingerId = -1;

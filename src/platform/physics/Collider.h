@@ -41,10 +41,6 @@ class Collider : public Component {
   /// This collider's shape for an object whose lossy scale has the absolute values `scale`.
   virtual Shape scaledShape(Vec2 scale) const = 0;
 
-  /// Key of this collider's body in the physics system (its user pointer in the world's events
-  /// and queries); 0 while not attached. Keys are never reused.
-  std::uintptr_t physicsKey() const { return key_; }
-
   void describe(Describer& d) override;
   void onAttached() override;
   void onDetaching() override;

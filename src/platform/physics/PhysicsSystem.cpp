@@ -96,11 +96,6 @@ void PhysicsSystem::updateEnabled(Collider* c) {
   world_->setEnabled(e.body, on);
 }
 
-PhysicsWorld::BodyId PhysicsSystem::bodyOf(const Collider& c) const {
-  auto it = entries_.find(c.key_);
-  return it == entries_.end() ? PhysicsWorld::kNoBody : it->second.body;
-}
-
 void PhysicsSystem::sync(Entry& e) const {
   const GameObject& o = e.collider->gameObject();
   Vec2 position = o.position().xy();

@@ -48,8 +48,6 @@ class PhysicsSystem {
   /// Called by Collider when isActiveAndEnabled() may have changed.
   void updateEnabled(Collider* c);
 
-  /// The collider's body in world(), or PhysicsWorld::kNoBody when it has none.
-  PhysicsWorld::BodyId bodyOf(const Collider& c) const;
   /// Colliders with a body, enabled or not.
   std::size_t colliderCount() const { return entries_.size(); }
 

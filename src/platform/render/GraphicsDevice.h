@@ -90,7 +90,7 @@ class GraphicsDevice {
   bool saveScreenshot(const std::string& pngPath, std::string* error);
 
   /// Loads a PNG or (by the .svg extension) an SVG rasterised at its natural size times
-  /// `svgScale` (> 0; ignored for PNG). Cached by (file, scale) until clearTextureCache().
+  /// `svgScale` (> 0; ignored for PNG). Cached by (file, scale) for the device's life.
   std::shared_ptr<Texture> loadTexture(const std::string& file, float svgScale,
                                        std::string* error);
   /// A w x h texture from RGBA8 bytes, row 0 = the bottom row.
@@ -102,8 +102,6 @@ class GraphicsDevice {
   /// The natural size an SVG file's root tag gives in whole pixels (width and height, else
   /// the viewBox), read without rasterising; false when it gives it any other way.
   static bool svgNaturalSize(SDL_RWops* rw, int* w, int* h);
-  /// Drops the loader's cache; textures still held elsewhere live on.
-  void clearTextureCache() { cache_.clear(); }
 
   /// Backend access for the platform layer's own classes (render targets, fonts).
   SDL_Renderer* sdlRenderer() const { return renderer_; }

@@ -70,9 +70,6 @@ class Renderer {
   /// Changes whenever setDrawingLayers does (drawings cache their resolved layer by it).
   uint32_t drawingLayersVersion() const { return layersVersion_; }
 
-  /// Triangles drawn by the last render() (all cameras), for tests and benchmarks.
-  int lastTriangleCount() const { return triangles_; }
-
  private:
   struct Frame;
   void buildSceneOrder();
@@ -92,7 +89,6 @@ class Renderer {
   std::vector<std::string> layers_{"Default"};
   uint32_t layersVersion_ = 1;
   uint64_t removals_ = 0;  // counts leaving components: the frame's lists may hold them
-  int triangles_ = 0;
   std::unique_ptr<Frame> frame_;  // per-frame lists, reused so steady frames allocate nothing
 };
 

@@ -59,21 +59,4 @@ void SpriteMask::appendOutline(const Affine2& toTarget, std::vector<Vec2>& out) 
     out.push_back(toTarget.apply({centre.x + half.x * unit[i].x, centre.y + half.y * unit[i].y}));
 }
 
-bool SpriteMask::containsWorldPoint(Vec2 world) const {
-  std::vector<Vec2> poly;
-  appendOutline(gameObject().localToWorld(), poly);
-  if (poly.size() < 3) return false;
-  // Inside a convex outline: on the same side of every edge (either winding).
-  int sign = 0;
-  for (std::size_t i = 0; i < poly.size(); ++i) {
-    Vec2 a = poly[i], b = poly[(i + 1) % poly.size()];
-    float cross = (b.x - a.x) * (world.y - a.y) - (b.y - a.y) * (world.x - a.x);
-    if (cross == 0) continue;
-    int s = cross > 0 ? 1 : -1;
-    if (sign == 0) sign = s;
-    else if (s != sign) return false;
-  }
-  return sign != 0;
-}
-
 }  // namespace hs

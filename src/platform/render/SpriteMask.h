@@ -41,8 +41,6 @@ class SpriteMask : public Component {
   /// through `toTarget` (for example a camera's world-to-screen matrix times the object's
   /// localToWorld()). Appends nothing without a sprite.
   void appendOutline(const Affine2& toTarget, std::vector<Vec2>& out) const;
-  /// Whether a world point lies inside the mask (the same 64-gon for an ellipse).
-  bool containsWorldPoint(Vec2 world) const;
 
  private:
   AssetRef<Sprite> sprite_;

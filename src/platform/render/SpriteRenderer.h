@@ -32,7 +32,6 @@ class SpriteRenderer : public Component {
 
   /// The sprite drawn; null draws nothing.
   Sprite* sprite() const { return sprite_.get(); }
-  std::shared_ptr<Sprite> sharedSprite() const { return sprite_.shared(); }
   void setSprite(std::shared_ptr<Sprite> sprite) { sprite_ = std::move(sprite); }
 
   /// Multiplies the sprite's texels, channels 0..1 (alpha included). Default white.

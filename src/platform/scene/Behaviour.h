@@ -55,7 +55,6 @@ class Behaviour : public Component {
   Settings& settings() const;
   const Clock& time() const;
 
-  bool hasStarted() const { return started_; }
   bool hasAwoken() const { return awoken_; }
 
  private:

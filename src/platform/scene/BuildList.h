@@ -13,7 +13,6 @@ class BuildList {
   int count() const { return static_cast<int>(paths_.size()); }
   /// Scene file path relative to the assets folder, or empty for an unknown index.
   std::string path(int index) const;
-  void setPaths(std::vector<std::string> paths) { paths_ = std::move(paths); }
   const std::vector<std::string>& drawingLayers() const { return layers_; }
 
  private:

@@ -1,6 +1,7 @@
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/scene/Behaviour.h"
 #include "platform/Engine.h"
@@ -72,12 +73,6 @@ void Scene::moveRootTo(GameObject* root, Scene& other) {
   detachFromParent(root);
   other.adopt(release(root), nullptr);
   if (other.live_) other.attachSubtree(*root);
-}
-
-void Scene::forEachObject(const std::function<void(GameObject&)>& fn) const {
-  std::vector<GameObject*> order;
-  collectObjects(order);
-  for (auto* o : order) fn(*o);
 }
 
 void Scene::collectObjects(std::vector<GameObject*>& out) const {

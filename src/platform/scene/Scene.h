@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,8 +31,6 @@ class Scene {
 
   const std::vector<GameObject*>& roots() const { return roots_; }
   std::size_t objectCount() const { return owned_.size(); }
-  /// Visits every object depth-first in scene order (roots in order, children in order).
-  void forEachObject(const std::function<void(GameObject&)>& fn) const;
   /// Appends every object in scene order.
   void collectObjects(std::vector<GameObject*>& out) const;
 
@@ -51,8 +48,6 @@ class Scene {
   /// Moves a root object and its subtree into `other` (objects kept across loads).
   void moveRootTo(GameObject* root, Scene& other);
 
-  /// Once the scene is live its objects' components are attached and behaviours wake up.
-  bool isLive() const { return live_; }
   /// Attaches every component and wakes the behaviours of active objects.
   void goLive();
   /// Attaches and wakes `obj`'s subtree if the scene is live (after creation or cloning).

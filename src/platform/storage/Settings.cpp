@@ -43,9 +43,9 @@ bool writeAll(int fd, const std::string& data) {
   return true;
 }
 
-// Puts the file's bytes on disk. In the browser (with ASYNCIFY) fsync would copy the whole
-// data folder to IndexedDB and suspend the frame until done, once per write; the copy after
-// the rename below (syncFolderOf) covers it for the price of one, coalesced, in the background.
+// Puts the file's bytes on disk. In the browser the files live in memory and nothing is on
+// disk until the data folder is copied to IndexedDB; the copy after the rename below
+// (syncFolderOf) does that, once per write, coalesced, in the background.
 bool syncFile(int fd) {
 #if !defined(__EMSCRIPTEN__)
   return ::fsync(fd) == 0;

@@ -73,8 +73,6 @@ class UiRect : public Component {
   /// The screen rectangle in pixels, (0, 0) at the bottom-left, scales and turns included
   /// (for a turned rectangle: the axis-aligned box around it).
   Rect screenRect() const;
-  /// Whether a screen point (pixels, bottom-left origin) lies on the placed rectangle.
-  bool containsScreenPoint(Vec2 screen) const { return placement().contains(screen); }
 
   /// The placement of `obj`'s space: the canvas's on a canvas object, its rectangle's on an
   /// object with a UiRect, else its parent's.

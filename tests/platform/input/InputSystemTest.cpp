@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioDevice.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputCollector.h"
 #include "platform/input/InputSystem.h"
@@ -262,6 +264,61 @@ TEST(InputSystem, WindowEventsReachTheCollectorQuitAndFullScreenKeys) {
   EXPECT_TRUE(g.engine().quitRequested());
   ASSERT_EQ(seen.back().size(), 1u);
   EXPECT_EQ(seen.back()[0].phase, TouchPhase::Stationary);
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+// A hidden page gets no frames until it shows again, so a hidden window must go quiet as the
+// window system says so, not at the next frame.
+TEST(InputSystem, AHiddenWindowIsSilentAtOnceAndLoudAgainWhenShown) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+  TempDir dir;
+  dir.write("assets/build.json", R"({"scenes": []})");
+  EngineConfig cfg;
+  cfg.assetsDir = (dir.path() / "assets").string();
+  cfg.dataDir = (dir.path() / "data").string();
+  cfg.headless = false;
+  cfg.width = 64;
+  cfg.height = 48;
+  auto engine = std::make_unique<Engine>(cfg);
+  engine->log().setSink([](Log::Level, const std::string&) {});
+  std::string err;
+  if (!engine->init(&err)) GTEST_SKIP() << "no window: " << err;
+  auto push = [](Uint32 type, Uint8 windowEvent) {
+    SDL_Event e{};
+    e.type = type;
+    e.window.event = windowEvent;
+    SDL_PushEvent(&e);
+  };
+  struct Step {
+    Uint32 type;
+    Uint8 windowEvent;
+    bool muted;
+    const char* what;
+  };
+  const Step steps[] = {
+      {SDL_WINDOWEVENT, SDL_WINDOWEVENT_HIDDEN, true, "hidden"},
+      {SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST, true, "losing the focus changes nothing"},
+      {SDL_WINDOWEVENT, SDL_WINDOWEVENT_SHOWN, false, "shown again"},
+      {SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST, false, "losing the focus still changes nothing"},
+      {SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, true, "minimised"},
+      {SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED, false, "restored"},
+      {SDL_APP_WILLENTERBACKGROUND, 0, true, "the app goes to the background"},
+      {SDL_APP_DIDENTERFOREGROUND, 0, false, "the app is back"},
+  };
+  for (const Step& s : steps) {
+    push(s.type, s.windowEvent);
+    EXPECT_EQ(engine->audio().muted(), s.muted) << s.what << ", before any frame";
+  }
+  // The events still reach the next frame's poll, which changes nothing more.
+  push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_HIDDEN);
+  engine->runFrame();
+  EXPECT_TRUE(engine->audio().muted());
+
+  // SDL's watch list outlives the engine: a gone engine must hear nothing (the sanitizer
+  // build catches a call into it).
+  engine.reset();
+  push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_SHOWN);
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
