@@ -22,6 +22,7 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
+#include "stickers/scDrawerController.h"
 
 namespace hs::test {
 namespace {
@@ -154,7 +155,8 @@ TEST_P(ScreenShapes, TheReplaysFinishTheirLevels) {
 
 // Levels 1 to 3 settle on every screen: the characters stand on their ground (nothing falls
 // out of the world), and every character, star, on-screen button, the drawer button and the
-// cancel corner with its mark lie inside the screen; the closed drawer lies below it. The
+// cancel corner with its mark lie inside the screen; the closed drawer lies below it, the open
+// one reaches down to its bottom edge. The
 // cameras that draw, capture and turn touches agree pixel for pixel.
 TEST_P(ScreenShapes, WhatThePlayerNeedsIsOnTheScreen) {
   const Screen s = GetParam();
@@ -196,6 +198,17 @@ TEST_P(ScreenShapes, WhatThePlayerNeedsIsOnTheScreen) {
     EXPECT_GT(corner.x, 1);
     EXPECT_GT(corner.y, 1);
     EXPECT_LE(screenBox(view, *l.get<SpriteRenderer>("drawer")).max().y, 0.5f) << "the closed drawer shows";
+    // Opened, the drawer stands on the screen's bottom edge, with no gap below it.
+    scDrawerController& drawer = *l.get<scDrawerController>("ScriptHolder");
+    drawer.hidden = false;
+    drawer.transitionFinished = false;
+    drawer.transitionTimer = 0;
+    l.run(30);
+    float bottom = screenBox(view, *l.get<SpriteRenderer>("drawer")).y;
+    for (GameObject* part : l.obj("drawer")->children())
+      if (auto* sprite = part->getComponent<SpriteRenderer>(); sprite && part->tag() != "sticker")
+        bottom = std::min(bottom, screenBox(view, *sprite).y);
+    EXPECT_LE(bottom, 0.0f) << "a gap under the open drawer";
   }
 }
 
