@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -70,7 +71,7 @@ bool overlap(const Rect& a, const Rect& b) {
 
 // A replay made on the 1280 x 720 screen, for another screen: a pixel point on an on-screen
 // button goes to the same spot of that button there; any other pixel point becomes the world
-// point it showed (`world X Y`). World points and keys stay as they are.
+// point it showed (`world X Y`). Every other line (world points, keys, waits) stays as it is.
 std::string replayOnScreen(const std::string& text, int buildIndex, const Screen& screen) {
   ReplayPlayer replay;
   std::string error;
@@ -78,39 +79,48 @@ std::string replayOnScreen(const std::string& text, int buildIndex, const Screen
   ShippedLevel made(buildIndex, kReplayWidth, kReplayHeight), there(buildIndex, screen.width, screen.height);
   made.run(1);
   there.run(1);
-  std::string out;
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
   for (const ReplayEvent& e : replay.events()) {
     InputEvent ev = e.event;
-    const bool pointed = ev.kind == InputEvent::Kind::Touch || ev.kind == InputEvent::Kind::Mouse;
-    bool world = e.world;
-    if (pointed && !world) {
-      if (UiButton* b = made.engine().ui().buttonAt(ev.position)) {
-        const Rect from = b->gameObject().getComponent<UiRect>()->screenRect();
-        const Rect to = there.get<UiRect>(b->gameObject().path())->screenRect();
-        ev.position = {to.x + (ev.position.x - from.x) * to.width / from.width,
-                       to.y + (ev.position.y - from.y) * to.height / from.height};
-      } else {
-        ev.position = made.view().screenToWorldPoint({ev.position.x, ev.position.y, 0}).xy();
-        world = true;
-      }
+    const bool pointed = e.type == ReplayEvent::Type::Input &&
+                         (ev.kind == InputEvent::Kind::Touch || ev.kind == InputEvent::Kind::Mouse);
+    if (!pointed || e.world) continue;
+    bool world = false;
+    if (UiButton* b = made.engine().ui().buttonAt(ev.position)) {
+      const Rect from = b->gameObject().getComponent<UiRect>()->screenRect();
+      const Rect to = there.get<UiRect>(b->gameObject().path())->screenRect();
+      ev.position = {to.x + (ev.position.x - from.x) * to.width / from.width,
+                     to.y + (ev.position.y - from.y) * to.height / from.height};
+    } else {
+      ev.position = made.view().screenToWorldPoint({ev.position.x, ev.position.y, 0}).xy();
+      world = true;
     }
     std::string line = InputRecorder::formatLine(e.frame, ev);
-    if (pointed && world) {
+    line.pop_back();  // its newline
+    if (world) {
       // "F kind action [id] X Y": the point's two numbers are the last ones.
-      std::size_t y = line.rfind(' ', line.size() - 2);
+      std::size_t y = line.rfind(' ');
       std::size_t x = line.rfind(' ', y - 1);
       line.insert(x + 1, "world ");
     }
-    out += line;
+    lines[static_cast<std::size_t>(e.line - 1)] = line;
   }
+  std::string out;
+  for (const std::string& line : lines) out += line + "\n";
   return out;
 }
 
-std::vector<fs::path> levelThreeReplays() {
+// Every replay of one level: levelNN.txt and its variants levelNN_*.txt.
+std::vector<fs::path> replaysOfLevel(int buildIndex) {
+  char stem[16];
+  std::snprintf(stem, sizeof stem, "level%02d", buildIndex);
   std::vector<fs::path> found;
   for (const auto& entry : fs::directory_iterator(kReplays)) {
-    const std::string n = entry.path().filename().string();
-    if (n.rfind("level03_", 0) == 0 && entry.path().extension() == ".txt") found.push_back(entry.path());
+    const std::string n = entry.path().stem().string();
+    if (entry.path().extension() == ".txt" && (n == stem || n.rfind(std::string(stem) + "_", 0) == 0))
+      found.push_back(entry.path());
   }
   std::sort(found.begin(), found.end());
   return found;
@@ -124,9 +134,12 @@ TEST_P(ScreenShapes, TheReplaysFinishTheirLevels) {
     fs::path replay;
     int buildIndex;
   };
-  std::vector<Case> cases{{kReplays / "level02_mouse.txt", 2}};
-  for (const fs::path& p : levelThreeReplays()) cases.push_back({p, 3});
-  ASSERT_GE(cases.size(), 2u) << "no level 3 replay in " << kReplays;
+  std::vector<Case> cases;
+  for (int level : {2, 3}) {
+    const std::vector<fs::path> found = replaysOfLevel(level);
+    ASSERT_FALSE(found.empty()) << "no replay of level " << level << " in " << kReplays;
+    for (const fs::path& p : found) cases.push_back({p, level});
+  }
   for (const Case& k : cases) {
     SCOPED_TRACE(k.replay.filename().string());
     TempDir dir;
@@ -135,8 +148,9 @@ TEST_P(ScreenShapes, TheReplaysFinishTheirLevels) {
     ASSERT_TRUE(parsed.load(text, nullptr));
     ASSERT_FALSE(parsed.events().empty());
     dir.write("replay.txt", replayOnScreen(text, k.buildIndex, GetParam()));
-    // Long enough for the last walk to end and the vignette to store the level.
-    const int frames = static_cast<int>(parsed.events().back().frame) + 500;
+    // Long enough for the last walk to end and the vignette to store the level (a replay that
+    // waits may take longer than its frame numbers say; one that quits ends the run itself).
+    const int frames = static_cast<int>(parsed.events().back().frame) + 1500;
     const std::string dump = (dir.path() / "dump.json").string();
     ASSERT_EQ(runApp({"--headless", "--scene", std::to_string(k.buildIndex), "--frames",
                       std::to_string(frames), "--size", name(GetParam()), "--replay",
@@ -153,14 +167,21 @@ TEST_P(ScreenShapes, TheReplaysFinishTheirLevels) {
   }
 }
 
-// Levels 1 to 3 settle on every screen: the characters stand on their ground (nothing falls
+// Every level made so far settles on every screen: the characters stand on their ground (nothing falls
 // out of the world), and every character, star, on-screen button, the drawer button and the
 // cancel corner with its mark lie inside the screen; the closed drawer lies below it, the open
 // one reaches down to its bottom edge. The
 // cameras that draw, capture and turn touches agree pixel for pixel.
 TEST_P(ScreenShapes, WhatThePlayerNeedsIsOnTheScreen) {
   const Screen s = GetParam();
-  for (int level = 1; level <= 3; ++level) {
+  std::vector<int> levels;
+  {
+    ShippedLevel menu(0);
+    for (int i = 1; i < menu.engine().sceneCount() && i <= 60; ++i)
+      if (menu.engine().sceneExists(i)) levels.push_back(i);
+  }
+  ASSERT_GE(levels.size(), 3u);
+  for (int level : levels) {
     SCOPED_TRACE("level " + std::to_string(level));
     ShippedLevel l(level, s.width, s.height);
     l.run(120);

@@ -17,6 +17,7 @@ ShippedLevel::ShippedLevel(int buildIndex, int width, int height) {
   cfg.seed = 1;
   cfg.width = width;
   cfg.height = height;
+  cfg.drawScreen = false;  // logic only: the map capture still renders
   engine_ = std::make_unique<Engine>(cfg);
   engine_->log().setSink([](Log::Level, const std::string&) {});
   std::string err;
