@@ -6,7 +6,9 @@
 namespace hs {
 
 /// The selection marker above the chosen character: placed on each switch, it shows at full
-/// height at once and widens from nothing within 0.4 seconds.
+/// height at once and widens from nothing within 0.4 seconds. Where it would lie over one of
+/// the on-screen buttons in `keepClearOf`, it slides sideways off the button, towards the
+/// middle of the screen.
 class indicator : public Behaviour {
   HS_COMPONENT(indicator)
  public:
@@ -21,6 +23,7 @@ class indicator : public Behaviour {
   bool startScaling = false;
   int32_t num = 0;
   float distance = 0;  ///< private
+  std::vector<Ref<GameObject>> keepClearOf;
 
   void describe(Describer& d) override;
   void start() override;
@@ -28,6 +31,9 @@ class indicator : public Behaviour {
 
   /// Places the marker above the world point `destPos` and restarts its growth.
   void press(Vec2 destPos);
+
+ private:
+  void keepClear();
 };
 
 }  // namespace hs

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "common/ColorMath.h"
 #include "common/ColourProbe.h"
@@ -34,9 +35,16 @@ SpriteRenderer& drawingOf(const GameObject& obj) {
   return *Ref<SpriteRenderer>(obj.getComponent<SpriteRenderer>());
 }
 
+// The motion limits counted in screen rows hold for the screen they were tuned on, 720 rows
+// for 10 world units; other scales scale them, so a slope that climbs there climbs everywhere.
+constexpr float kTunedPixelsPerUnit = 72;
 constexpr int kPushUpRows = 40;
 constexpr int kSnapDownRows = 10;
 constexpr float kFallOutRow = -700;
+
+int scaledRows(int rows, float scale) {
+  return std::max(1, static_cast<int>(std::lround(static_cast<float>(rows) * scale)));
+}
 constexpr float kNoDropMarkerAbove = 200;
 
 }  // namespace
@@ -163,7 +171,13 @@ void scPlayer::collisionStep(float dt) {
     acceleration.x = 0;
     velocity.x = 0;
   }
-  if (pixels[3].x >= static_cast<float>(engine().screenWidth()) && velocity.x > 0) {
+  // The side limits: the screen's edges, or the level's own area where the screen is wider.
+  const float fitLeft = toScreen({playerCam->gameObject().position().x - playerCam->fitHalfWidth(), 0}).x;
+  const float fitRight = toScreen({playerCam->gameObject().position().x + playerCam->fitHalfWidth(), 0}).x;
+  const float leftEdge = std::max(0.0f, fitLeft);
+  const float rightEdge = std::min(static_cast<float>(engine().screenWidth()), fitRight);
+  const float rowScale = playerCam->pixelsPerUnit() / kTunedPixelsPerUnit;
+  if (pixels[3].x >= rightEdge && velocity.x > 0) {
     acceleration.x = 0;
     velocity.x = 0;
   }
@@ -172,7 +186,7 @@ void scPlayer::collisionStep(float dt) {
     velocity.y = 0;
     isGrounded = true;
   }
-  if (pixels[5].y <= kFallOutRow) {
+  if (pixels[5].y <= kFallOutRow * rowScale) {
     if (lastPos.z > kNoDropMarkerAbove) {
       // Asked again every frame until the reload happens; the character keeps falling.
       sceneController->restart();
@@ -187,7 +201,7 @@ void scPlayer::collisionStep(float dt) {
     acceleration.x = 0;
     velocity.x = 0;
   }
-  if (pixels[7].x <= 0 && velocity.x < 0) {
+  if (pixels[7].x <= leftEdge && velocity.x < 0) {
     acceleration.x = 0;
     velocity.x = 0;
   }
@@ -204,12 +218,12 @@ void scPlayer::collisionStep(float dt) {
   const int by = static_cast<int>(pixels[4].y);
   // A slope rising under the feet: lift the box onto the first free row above.
   if (isGrounded && collisions[4]) {
-    const int k = scanColumn(map, bx, by, +1, kPushUpRows, playerColor, false);
+    const int k = scanColumn(map, bx, by, +1, scaledRows(kPushUpRows, rowScale), playerColor, false);
     if (k >= 0) position.y = scaledBox.y + worldYOfRow(pixels[4].x, by + k);
   }
   // Just walked off a step or down a slope: rest on the row above the ground found below.
   if (wasGrounded && !isGrounded) {
-    const int k = scanColumn(map, bx, by, -1, kSnapDownRows, playerColor, true);
+    const int k = scanColumn(map, bx, by, -1, scaledRows(kSnapDownRows, rowScale), playerColor, true);
     if (k >= 0) {
       position.y = scaledBox.y + worldYOfRow(pixels[4].x, by - k + 1);
       isGrounded = true;

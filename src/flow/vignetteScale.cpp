@@ -77,7 +77,7 @@ void vignetteScale::update() {
     maskInside->setActive(true);
     GameObject* holder = find("levelHolder");
     const std::size_t n = holder ? holder->childCount() : 0;
-    engine().log().info(std::to_string(n));
+    engine().log().info("vignette: " + std::to_string(n) + " level pieces drawn inside it");
     // A placed sticker carries its border as a child: mask every drawing under each piece,
     // or the borders would stay on screen outside the closing vignette.
     for (std::size_t i = 0; i < n; ++i) maskPiece(*holder->child(i));

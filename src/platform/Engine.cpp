@@ -7,6 +7,7 @@
 #include "platform/storage/DataFolder.h"
 #include "platform/render/GraphicsDevice.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputCollector.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Renderer.h"
@@ -141,6 +142,8 @@ void Engine::replaceScene(std::unique_ptr<Scene> next) {
   pendingLoad_ = -1;
   scene_.reset();  // the old scene's routines and behaviours end here
   scene_ = std::move(next);
+  // A key held through the load does not steer the new scene.
+  if (input_) input_->collector().forgetHeldKeys();
   scene_->goLive();
 }
 

@@ -1,6 +1,9 @@
 #include "stickers/scDrawerController.h"
 
 #include "platform/core/Clock.h"
+#include "platform/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/UiImage.h"
 
@@ -25,7 +28,12 @@ void scDrawerController::describe(Describer& de) {
   de.operation("showButtons", this, &scDrawerController::showButtons);
 }
 
-void scDrawerController::start() { arrow = drawerButton->child(0); }
+void scDrawerController::start() {
+  arrow = drawerButton->child(0);
+  // A screen narrower than the level's shape sees further down: hide the panel as much lower.
+  if (const Camera* view = engine().renderer().mainCamera())
+    position_hidden -= view->viewHalfHeight() - view->orthographicSize;
+}
 
 void scDrawerController::update() {
   if (transitionFinished) return;

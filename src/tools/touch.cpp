@@ -61,7 +61,11 @@ void touch::update() {
   }
   touchStep();
   sticker->setPosition(Vec3(stickerPos.x, stickerPos.y, 0));
-  engine().log().info(std::to_string(in.touchCount()));
+  // Said when it changes, with what it counts: a bare number every frame says nothing.
+  if (in.touchCount() != loggedTouches_) {
+    loggedTouches_ = in.touchCount();
+    engine().log().info("touches: " + std::to_string(loggedTouches_));
+  }
 }
 
 void touch::touchStep() {

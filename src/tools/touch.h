@@ -62,6 +62,8 @@ class touch : public Behaviour {
   GameObject* rayTest(Vec2 screenPoint) const;
   /// A screen point (pixels) in world x, y through the main camera.
   Vec2 worldPoint(Vec2 screenPoint) const;
+
+  int loggedTouches_ = -1;  // the touch count last written to the log
 };
 
 }  // namespace hs

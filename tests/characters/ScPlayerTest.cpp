@@ -65,10 +65,10 @@ struct StarDef {
 // cover under "Canvas"), the characters and their stars. Characters start with gravity 0 so
 // that the first frame, which still reads the transparent placeholder map, moves nobody.
 std::string levelJson(const std::vector<CharacterDef>& chars, const std::vector<StarDef>& stars,
-                      int numberOfStars) {
+                      int numberOfStars, float orthographicSize = 5) {
   std::string s = R"({"objects": [
     {"name": "PlayerCamera", "position": [0, 0], "components": [
-      {"type": "Camera", "orthographicSize": 5, "cullingMask": 0}]},
+      {"type": "Camera", "orthographicSize": )" + num(orthographicSize) + R"(, "cullingMask": 0}]},
     {"name": "Canvas", "components": [{"type": "UiCanvas"}], "children": [
       {"name": "Fader", "active": false, "components": [
         {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1]},
@@ -112,10 +112,10 @@ class ScreenMap : public MapImage {
 class Level {
  public:
   Level(const std::vector<CharacterDef>& chars, const std::vector<StarDef>& stars = {},
-        int numberOfStars = 1, int soundSetting = -1)
+        int numberOfStars = 1, int soundSetting = -1, float orthographicSize = 5)
       : game_({{"build.json", R"({"scenes": ["scenes/menu.json", "scenes/level.json"]})"},
                {"scenes/menu.json", R"({"objects": []})"},
-               {"scenes/level.json", levelJson(chars, stars, numberOfStars)},
+               {"scenes/level.json", levelJson(chars, stars, numberOfStars, orthographicSize)},
                {"sounds/land.wav", silentWav(0.2)},
                {"sounds/jump.wav", silentWav(0.2)},
                {"sounds/star.wav", silentWav(0.2)}}) {
@@ -285,6 +285,47 @@ TEST(ScPlayerGround, PushUpLiftsOutOfTerrainWithinFortyRowsOnly) {
       EXPECT_NEAR(p.position.y, 0.5f + worldYOfRow(c.top + 1.0f), 1e-5f);
     } else {
       EXPECT_EQ(p.position.y, 0) << "all forty rows are terrain: left where it is";
+    }
+  }
+}
+
+// The row limits hold for 72 pixels a unit; at other scales they scale with it, so the same
+// climb and the same step down work on every screen: 80 and 20 rows at twice the scale, 20
+// and 5 at half of it. Just within each reach and one row beyond it.
+TEST(ScPlayerGround, RowLimitsScaleWithPixelsPerUnit) {
+  struct Case {
+    float orthographicSize;
+    int pushRows, snapRows;
+  };
+  const Case cases[] = {{2.5f, 80, 20}, {10, 20, 5}};
+  for (const Case& c : cases) {
+    const float ppu = kHeight / (2 * c.orthographicSize);
+    const int bottom = static_cast<int>(kHeight / 2.0f - 0.5f * ppu);  // point 4's row
+    auto rowY = [&](int row) { return (static_cast<float>(row) - kHeight / 2.0f) / ppu; };
+    for (int beyond : {0, 1}) {
+      SCOPED_TRACE("scale " + std::to_string(ppu) + (beyond ? ", one row beyond" : ", within"));
+      {
+        Level level({kBlueAtOrigin}, {kStarAway}, 1, -1, c.orthographicSize);
+        scPlayer& p = level.player();
+        const int top = bottom + c.pushRows - 2 + beyond;  // the free row is the last one read
+        level.play(ScreenMap().ground(top, kBlue).done());
+        level.run();
+        ASSERT_TRUE(p.isGrounded);
+        if (beyond)
+          EXPECT_EQ(p.position.y, 0) << "out of the push-up's reach";
+        else
+          EXPECT_NEAR(p.position.y, 0.5f + rowY(top + 1), 1e-5f) << "lifted out";
+      }
+      {
+        Level level({kBlueAtOrigin}, {kStarAway}, 1, -1, c.orthographicSize);
+        scPlayer& p = level.player();
+        level.play(ScreenMap().ground(bottom - 1, kBlue).done());
+        level.run();
+        ASSERT_TRUE(p.isGrounded);
+        level.controller().mapTexture = ScreenMap().ground(bottom - c.snapRows + 1 - beyond, kBlue).done();
+        level.run();
+        EXPECT_EQ(p.isGrounded, beyond == 0) << "snap-down reach";
+      }
     }
   }
 }

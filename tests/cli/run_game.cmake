@@ -1,5 +1,6 @@
 # Runs the real game executable once and checks its exit status, output and files.
-#   -DGAME=path -DARGS="a;b;c" -DSTATUS=n [-DSTDERR=regex] [-DFILE=path -DFILE_HAS=regex]
+#   -DGAME=path -DARGS="a;b;c" -DSTATUS=n [-DSTDERR=regex] [-DSTDOUT=regex]
+#   [-DFILE=path -DFILE_HAS=regex]
 set(args ${ARGS})
 if(FILE)
   file(REMOVE "${FILE}")
@@ -11,6 +12,9 @@ if(NOT status STREQUAL "${STATUS}")
 endif()
 if(STDERR AND NOT err MATCHES "${STDERR}")
   message(FATAL_ERROR "stderr does not match ${STDERR}:\n${err}")
+endif()
+if(STDOUT AND NOT out MATCHES "${STDOUT}")
+  message(FATAL_ERROR "stdout does not match ${STDOUT}:\n${out}")
 endif()
 if(FILE)
   if(NOT EXISTS "${FILE}")

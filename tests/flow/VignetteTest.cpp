@@ -82,7 +82,7 @@ TEST(Vignette, FirstFinishedFrameAlreadyAnimatesFromTheStart) {
                             "levelHolder/sticker/border"})
     EXPECT_EQ(l.game.get<SpriteRenderer>(piece)->maskInteraction(), MaskInteraction::VisibleInsideMask)
         << piece;
-  EXPECT_TRUE(l.game.engine().log().contains("3"));  // the number of level pieces
+  EXPECT_TRUE(l.game.engine().log().contains("vignette: 3 level pieces drawn inside it"));
 }
 
 TEST(Vignette, ClosesOnTheStarAndLoadsOnTheFirstFrameAfterOnePointFourSeconds) {

@@ -2,6 +2,8 @@
 // as screen pixels through the main camera.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <string>
 
@@ -88,8 +90,26 @@ TEST(touch, ASecondFingerCirclingTheFirstTurnsTheHeldSticker) {
     EXPECT_GE(b.o("A").rotationZ(), 0);
     EXPECT_LT(b.o("A").rotationZ(), 360);
     EXPECT_TRUE(near(b.at("A"), hold + Vec2(0, 1))) << "one unit above the holding finger";
-    EXPECT_TRUE(b.logged("2")) << "the touch count";
+    EXPECT_TRUE(b.logged("touches: 2")) << "the touch count";
   }
+}
+
+// The touch count goes to the log with its meaning, once each time it changes: a still
+// screen adds no line a frame.
+TEST(touch, TheTouchCountIsLoggedWhenItChanges) {
+  Bench b;
+  auto lines = [&](const std::string& line) {
+    const auto& all = b.g.engine().log().lines();
+    return std::count(all.begin(), all.end(), line);
+  };
+  b.g.run(10);
+  EXPECT_EQ(lines("touches: 0"), 1);
+  b.down(0, {0, 0});
+  b.g.run(10);
+  EXPECT_EQ(lines("touches: 1"), 1);
+  b.up(0, {0, 0});
+  b.g.run(3);
+  EXPECT_EQ(lines("touches: 0"), 2);
 }
 
 TEST(touch, AfterALiftTheNextTouchGlidesTheStickerFromWhereItLayWithinATenthOfASecond) {

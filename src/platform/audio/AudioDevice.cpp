@@ -5,10 +5,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <unordered_map>
 #include <vector>
+
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace hs {
 
@@ -35,6 +41,37 @@ void appendLine(std::string* log, const std::string& line) {
   *log += line;
   *log += '\n';
 }
+
+// On a machine without a sound card ALSA's library prints a screenful of its own lines while
+// SDL looks for a device; the engine's one "no audio device" line says what matters, so the
+// standard error stream points nowhere for that look.
+class QuietStderr {
+ public:
+  QuietStderr() {
+#ifndef __EMSCRIPTEN__
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+#endif
+  }
+  ~QuietStderr() {
+#ifndef __EMSCRIPTEN__
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+    }
+#endif
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
 
 void setError(std::string* error, const std::string& text) {
   if (error) *error = text;
@@ -65,6 +102,11 @@ bool openMixer(const char* driver, std::string* why) {
   // OGG decoding is loaded on demand; a build without it still plays WAV.
   Mix_Init(MIX_INIT_OGG);
   return true;
+}
+
+bool openRealMixer(std::string* why) {
+  QuietStderr quiet;
+  return openMixer(nullptr, why);
 }
 
 void closeMixer() {
@@ -217,7 +259,7 @@ std::unique_ptr<AudioDevice> AudioDevice::create(bool silent, std::string* log) 
     return std::unique_ptr<AudioDevice>(new AudioDevice(std::move(impl)));
   }
   std::string why;
-  if (!silent && openMixer(nullptr, &why)) {
+  if (!silent && openRealMixer(&why)) {
     impl->silent = false;
     impl->mixerOpen = true;
     Uint16 format = 0;

@@ -31,24 +31,18 @@ float Input::getAxis(const std::string& name) const {
   return name == kScrollAxis ? scroll_ : 0.0f;
 }
 
-int Input::letterIndex(char letter) {
-  if (letter >= 'a' && letter <= 'z') return letter - 'a';
-  if (letter >= 'A' && letter <= 'Z') return letter - 'A';
-  return -1;
-}
-
-bool Input::getKey(char letter) const {
-  int i = letterIndex(letter);
+bool Input::getKey(char k) const {
+  int i = keyIndex(k);
   return i >= 0 && keyHeld_[static_cast<std::size_t>(i)];
 }
 
-bool Input::getKeyDown(char letter) const {
-  int i = letterIndex(letter);
+bool Input::getKeyDown(char k) const {
+  int i = keyIndex(k);
   return i >= 0 && keyDown_[static_cast<std::size_t>(i)];
 }
 
-bool Input::getKeyUp(char letter) const {
-  int i = letterIndex(letter);
+bool Input::getKeyUp(char k) const {
+  int i = keyIndex(k);
   return i >= 0 && keyUp_[static_cast<std::size_t>(i)];
 }
 

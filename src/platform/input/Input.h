@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/input/Keys.h"
 
 namespace hs {
 
@@ -61,22 +62,21 @@ class Input {
   /// Value of a named axis this frame; kScrollAxis is the only one, others read 0.
   float getAxis(const std::string& name) const;
 
-  /// Letter keys a-z, either case; any other character reads false.
-  bool getKey(char letter) const;
-  bool getKeyDown(char letter) const;
-  bool getKeyUp(char letter) const;
+  /// Letter keys a-z, either case, and the named keys of Keys.h; anything else reads false.
+  bool getKey(char k) const;
+  bool getKeyDown(char k) const;
+  bool getKeyUp(char k) const;
 
   bool operator==(const Input&) const = default;
 
  private:
   friend class InputCollector;
-  static int letterIndex(char letter);
 
   std::vector<Touch> touches_;
   bool mouseDown_ = false, mouseHeld_ = false, mouseUp_ = false;
   Vec2 mousePosition_;
   float scroll_ = 0;  // axis units, not notches
-  std::array<bool, 26> keyHeld_{}, keyDown_{}, keyUp_{};
+  std::array<bool, kKeyCount> keyHeld_{}, keyDown_{}, keyUp_{};
 };
 
 }  // namespace hs

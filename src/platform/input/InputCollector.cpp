@@ -45,7 +45,7 @@ void InputCollector::post(InputEvent e) {
       break;
     case Kind::Key:
       if (e.letter >= 'A' && e.letter <= 'Z') e.letter = static_cast<char>(e.letter - 'A' + 'a');
-      if (e.letter < 'a' || e.letter > 'z') return;
+      if (keyIndex(e.letter) < 0) return;
       if (e.action == Action::Move || e.action == Action::Cancel) return;
       break;
   }
@@ -198,7 +198,7 @@ bool InputCollector::applyScroll(const InputEvent& e) {
 }
 
 bool InputCollector::applyKey(const InputEvent& e) {
-  auto i = static_cast<std::size_t>(e.letter - 'a');
+  auto i = static_cast<std::size_t>(keyIndex(e.letter));
   if (e.action == Action::Down) {
     if (input_.keyHeld_[i]) return true;  // a repeat
     if (input_.keyUp_[i]) return false;

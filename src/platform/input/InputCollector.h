@@ -19,7 +19,7 @@ struct InputEvent {
   int fingerId = 0;  ///< Touch: 0 or more.
   Vec2 position;     ///< Touch and Mouse.
   float dy = 0;      ///< Scroll: wheel notches, up positive.
-  char letter = 0;   ///< Key: 'a'..'z'.
+  char letter = 0;   ///< Key: 'a'..'z' or a named key (Keys.h).
 
   static InputEvent touch(Action a, int id, Vec2 p) { return {Kind::Touch, a, id, p, 0, 0}; }
   static InputEvent mouse(Action a, Vec2 p) { return {Kind::Mouse, a, 0, p, 0, 0}; }
@@ -62,13 +62,17 @@ class InputCollector {
   /// Wheel notches (fractions allowed), up positive; the snapshot's scroll axis reads
   /// Input::kScrollPerNotch per notch.
   void scroll(float dy) { post(InputEvent::scroll(dy)); }
-  /// Letters a-z in either case; other characters are ignored.
+  /// Letters a-z in either case and the named keys of Keys.h; other characters are ignored.
   void keyDown(char letter) { post(InputEvent::key(Action::Down, letter)); }
   void keyUp(char letter) { post(InputEvent::key(Action::Up, letter)); }
 
   /// Queues any event. Dropped unseen: negative finger ids, non-finite numbers, keys that are
-  /// not letters, and a mouse or scroll event with Action::Cancel. Keys are stored lower case.
+  /// not keys, and a mouse or scroll event with Action::Cancel. Keys are stored lower case.
   void post(InputEvent event);
+
+  /// Keys held now read as up until they are pressed again (a new scene starts with none held;
+  /// their release is then nothing).
+  void forgetHeldKeys() { input_.keyHeld_.fill(false); }
 
   /// Builds the snapshot of the next frame from everything queued since the previous call.
   /// Call once per frame before the game reads input; the reference stays valid (and the

@@ -67,9 +67,9 @@ class LineParser {
 
   bool letter(char& out) {
     const std::string* t = peek();
-    char c = t && t->size() == 1 ? (*t)[0] : '\0';
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c < 'a' || c > 'z') return fail("a key letter (a to z)");
+    const char c = t ? keyFromName(*t) : '\0';
+    if (c == 0)
+      return fail("a key (a letter a to z, or left, right, up, down, space, tab, backspace, escape)");
     out = c;
     ++pos_;
     return true;
@@ -384,7 +384,7 @@ std::string InputRecorder::formatLine(std::int64_t frame, const InputEvent& e) {
       s += " scroll " + formatFloat(e.dy);
       break;
     case Kind::Key:
-      s += std::string(" key ") + actionWord(e.action) + " " + e.letter;
+      s += std::string(" key ") + actionWord(e.action) + " " + keyName(e.letter);
       break;
   }
   return s + "\n";

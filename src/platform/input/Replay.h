@@ -15,7 +15,7 @@ namespace hs {
 //   FRAME touch down|move|up|cancel ID X Y
 //   FRAME mouse down|move|up X Y
 //   FRAME scroll DY                 (wheel notches, up positive)
-//   FRAME key down|up LETTER
+//   FRAME key down|up KEY           (a letter, or left right up down space tab backspace escape)
 //   FRAME wait OBJECT COMPONENT.FIELD[.x|.y|.z] OP VALUE [within N]
 //   FRAME wait setting KEY OP VALUE [within N]
 //   FRAME quit

@@ -127,16 +127,35 @@ void SdlInput::onMouseWheel(std::uint32_t which, float dy, bool flipped, InputCo
   input.scroll(flipped ? -dy : dy);
 }
 
+namespace {
+
+char engineKey(int keycode) {
+  if (keycode >= 'a' && keycode <= 'z') return static_cast<char>(keycode);
+  switch (keycode) {
+    case SDLK_LEFT: return key::Left;
+    case SDLK_RIGHT: return key::Right;
+    case SDLK_UP: return key::Up;
+    case SDLK_DOWN: return key::Down;
+    case SDLK_SPACE: return key::Space;
+    case SDLK_TAB: return key::Tab;
+    case SDLK_BACKSPACE: return key::Backspace;
+    case SDLK_ESCAPE: return key::Escape;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
 void SdlInput::onKey(int keycode, bool down, bool repeat, InputCollector& input) {
-  if (repeat || keycode < 'a' || keycode > 'z') return;
-  auto i = static_cast<std::size_t>(keycode - 'a');
+  const char k = engineKey(keycode);
+  if (repeat || k == 0) return;
+  auto i = static_cast<std::size_t>(keyIndex(k));
   if (keysHeld_[i] == down) return;
   keysHeld_[i] = down;
-  char letter = static_cast<char>(keycode);
   if (down)
-    input.keyDown(letter);
+    input.keyDown(k);
   else
-    input.keyUp(letter);
+    input.keyUp(k);
 }
 
 void SdlInput::releaseAll(InputCollector& input) {
@@ -145,7 +164,7 @@ void SdlInput::releaseAll(InputCollector& input) {
   if (mouseHeld_) input.mouseUp(mousePosition_);
   mouseHeld_ = false;
   for (std::size_t i = 0; i < keysHeld_.size(); ++i) {
-    if (keysHeld_[i]) input.keyUp(static_cast<char>('a' + i));
+    if (keysHeld_[i]) input.keyUp(keyAt(i));
     keysHeld_[i] = false;
   }
 }

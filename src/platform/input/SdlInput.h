@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/input/Keys.h"
 
 union SDL_Event;
 
@@ -71,7 +72,7 @@ class SdlInput {
   std::vector<Finger> fingers_;
   bool mouseHeld_ = false;
   Vec2 mousePosition_;
-  std::array<bool, 26> keysHeld_{};
+  std::array<bool, kKeyCount> keysHeld_{};
 };
 
 }  // namespace hs

@@ -14,6 +14,7 @@ HS_REGISTER(Camera)
 
 void Camera::describe(Describer& d) {
   d.field("orthographicSize", orthographicSize);
+  d.field("minAspect", minAspect);
   d.field("depth", depth);
   d.field("cullingMask", cullingMask);
   d.field("drawingLayers", drawingLayers);
@@ -33,11 +34,26 @@ float Camera::aspect() const {
   return h > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(h) : 1.0f;
 }
 
+float Camera::viewHalfHeight() const {
+  const float a = aspect();
+  // Within rounding of minAspect (1280 x 720 against 16/9) the size stays exactly as authored.
+  if (minAspect <= 0 || a <= 0 || a >= minAspect * (1 - 1e-5f)) return orthographicSize;
+  return orthographicSize * minAspect / a;
+}
+
+float Camera::fitHalfWidth() const {
+  return minAspect > 0 ? orthographicSize * minAspect : viewHalfHeight() * aspect();
+}
+
+float Camera::pixelsPerUnit() const {
+  return static_cast<float>(pixelHeight()) / (2.0f * viewHalfHeight());
+}
+
 Vec3 Camera::worldToScreenPoint(Vec3 world) const {
   Vec3 c = gameObject().position();
   float h = static_cast<float>(pixelHeight());
   float w = static_cast<float>(pixelWidth());
-  float unitsToPixels = h / (2.0f * orthographicSize);
+  float unitsToPixels = h / (2.0f * viewHalfHeight());
   return {(world.x - c.x) * unitsToPixels + w * 0.5f, (world.y - c.y) * unitsToPixels + h * 0.5f,
           world.z - c.z};
 }
@@ -46,7 +62,7 @@ Affine2 Camera::worldToScreenMatrix() const {
   Vec3 c = gameObject().position();
   float h = static_cast<float>(pixelHeight());
   float w = static_cast<float>(pixelWidth());
-  float unitsToPixels = h / (2.0f * orthographicSize);
+  float unitsToPixels = h / (2.0f * viewHalfHeight());
   Affine2 m;
   m.a = m.d = unitsToPixels;
   m.tx = w * 0.5f - c.x * unitsToPixels;
@@ -59,7 +75,7 @@ Vec3 Camera::screenToWorldPoint(Vec3 screen) const {
   Vec3 c = gameObject().position();
   float h = static_cast<float>(pixelHeight());
   float w = static_cast<float>(pixelWidth());
-  float pixelsToUnits = (2.0f * orthographicSize) / h;
+  float pixelsToUnits = (2.0f * viewHalfHeight()) / h;
   return {(screen.x - w * 0.5f) * pixelsToUnits + c.x, (screen.y - h * 0.5f) * pixelsToUnits + c.y,
           c.z + screen.z};
 }

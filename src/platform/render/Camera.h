@@ -17,11 +17,15 @@ struct Ray {
 
 /// An orthographic camera looking along +z from its object's world position. It sees
 /// `orthographicSize` world units above and below its centre, and as much as the aspect of
-/// its target allows to the sides. Screen points are pixels with (0, 0) at the bottom-left.
+/// its target allows to the sides; with `minAspect` set, a target narrower than that aspect
+/// sees more above and below instead, so that orthographicSize x minAspect units still show to
+/// each side. Screen points are pixels with (0, 0) at the bottom-left.
 class Camera : public Component {
   HS_COMPONENT(Camera)
  public:
   float orthographicSize = 5;
+  /// Width / height of the area that must show whole; 0: the height alone decides.
+  float minAspect = 0;
   /// Cameras render in increasing depth.
   float depth = 0;
   /// Bit i set: objects on layer number i are drawn.
@@ -46,6 +50,14 @@ class Camera : public Component {
   int pixelWidth() const;
   int pixelHeight() const;
   float aspect() const;
+  /// World units seen above and below the centre: orthographicSize, grown on a target
+  /// narrower than minAspect.
+  float viewHalfHeight() const;
+  /// Half the width of the area that must show whole (orthographicSize x minAspect), or half
+  /// the seen width without minAspect.
+  float fitHalfWidth() const;
+  /// Target pixels per world unit.
+  float pixelsPerUnit() const;
 
   /// World point -> screen pixels; z is the world distance in front of the camera.
   Vec3 worldToScreenPoint(Vec3 world) const;

@@ -483,19 +483,44 @@ TEST(SdlInputTest, MouseEventsMadeUpFromTouchesAreIgnored) {
   EXPECT_LT(b.getTouch(1).position.y, 594);  // turned clockwise
 }
 
-TEST(SdlInputTest, KeysIgnoreRepeatsAndNonLetters) {
+TEST(SdlInputTest, KeysIgnoreRepeatsAndKeysTheGameHasNoUseFor) {
   SdlInput sdl;
   InputCollector c;
   std::vector<InputEvent> seen;
   c.setObserver([&](std::int64_t, const InputEvent& e) { seen.push_back(e); });
   sdl.onKey('w', true, false, c);
-  sdl.onKey('w', true, true, c);     // repeat
-  sdl.onKey(' ', true, false, c);    // not a letter
-  sdl.onKey(1073741903, true, false, c);  // an arrow key code
+  sdl.onKey('w', true, true, c);          // repeat
+  sdl.onKey('1', true, false, c);         // a digit
+  sdl.onKey(1073741882, true, false, c);  // F1
   sdl.onKey('w', false, false, c);
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0], InputEvent::key(InputEvent::Action::Down, 'w'));
   EXPECT_EQ(seen[1], InputEvent::key(InputEvent::Action::Up, 'w'));
+}
+
+// SDL's key codes of the named keys, each reported as the engine's key and readable by it.
+TEST(SdlInputTest, NamedKeysArriveAsTheEnginesKeys) {
+  struct Case {
+    int sdlCode;
+    char key;
+  } cases[] = {
+      {1073741904, key::Left}, {1073741903, key::Right},   {1073741906, key::Up},
+      {1073741905, key::Down}, {' ', key::Space},          {'\t', key::Tab},
+      {8, key::Backspace},     {27, key::Escape},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(keyName(k.key));
+    SdlInput sdl;
+    InputCollector c;
+    sdl.onKey(k.sdlCode, true, false, c);
+    const Input& down = c.beginFrame();
+    EXPECT_TRUE(down.getKeyDown(k.key));
+    EXPECT_TRUE(down.getKey(k.key));
+    sdl.onKey(k.sdlCode, false, false, c);
+    const Input& up = c.beginFrame();
+    EXPECT_TRUE(up.getKeyUp(k.key));
+    EXPECT_FALSE(up.getKey(k.key));
+  }
 }
 
 TEST(SdlInputTest, ReleaseAllLeavesNothingHeld) {

@@ -179,8 +179,8 @@ TEST(ReplayTest, MalformedLinesAreNamedWithWhatWasExpected) {
       {"0 scroll 1e99", "line 1: expected the scroll DY (a number, up positive), found '1e99'"},
       {"0 touch down -1 1 2", "line 1: expected a finger id (a whole number from 0), found '-1'"},
       {"0 touch down 1.5 1 2", "line 1: expected a finger id (a whole number from 0), found '1.5'"},
-      {"0 key down 1", "line 1: expected a key letter (a to z), found '1'"},
-      {"0 key down ab", "line 1: expected a key letter (a to z), found 'ab'"},
+      {"0 key down 1", "line 1: expected a key (a letter a to z, or left, right, up, down, space, tab, backspace, escape), found '1'"},
+      {"0 key down ab", "line 1: expected a key (a letter a to z, or left, right, up, down, space, tab, backspace, escape), found 'ab'"},
       {"0 scroll 1 2", "line 1: unexpected '2' after the event"},
       {"-1 scroll 1", "line 1: expected a frame number (a whole number from 0), found '-1'"},
       {"x scroll 1", "line 1: expected a frame number (a whole number from 0), found 'x'"},
@@ -266,6 +266,9 @@ TEST(ReplayTest, RecorderWritesTheReplayFormat) {
       {0, InputEvent::mouse(Action::Move, {0.1f, 1e-7f}), "0 mouse move 0.1 1e-07\n"},
       {7, InputEvent::scroll(-1.5f), "7 scroll -1.5\n"},
       {1234567890123, InputEvent::key(Action::Up, 'q'), "1234567890123 key up q\n"},
+      {4, InputEvent::key(Action::Down, key::Left), "4 key down left\n"},
+      {5, InputEvent::key(Action::Up, key::Backspace), "5 key up backspace\n"},
+      {6, InputEvent::key(Action::Down, key::Escape), "6 key down escape\n"},
   };
   for (const Case& k : cases) {
     std::string line = InputRecorder::formatLine(k.frame, k.event);
