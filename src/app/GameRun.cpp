@@ -12,7 +12,9 @@
 #include "platform/render/GraphicsDevice.h"
 #include "platform/scene/Scene.h"
 #include "prototype/PlayerController.h"
+#include "tools/CheckLevelsTool.h"
 #include "tools/PlaceStickersTool.h"
+#include "tools/ReachTool.h"
 #include "tools/fpscounter.h"
 
 namespace hs {
@@ -84,6 +86,27 @@ int GameRun::start(const std::vector<std::string>& args, const std::string& exeP
   if (opt_.tool == "place-stickers")
     return PlaceStickersTool::run({opt_.toolArgs.front(), opt_.assetsDir, opt_.dryRun}, std::cout,
                                   std::cerr);
+  if (opt_.tool == "reach") {
+    ReachTool::Request r;
+    r.scene = opt_.scene;
+    r.placed = opt_.stickers == "placed";
+    r.pngFile = opt_.out;
+    r.jsonFile = opt_.json;
+    r.replayFile = opt_.replay;
+    r.replaysDir = opt_.replays.empty() ? HUESTICK_SOURCE_REPLAYS : opt_.replays;
+    r.assetsDir = findAssetsDir(opt_.assetsDir, exePath);
+    r.width = opt_.width;
+    r.height = opt_.height;
+    return ReachTool::run(r, std::cout, std::cerr);
+  }
+  if (opt_.tool == "check-levels") {
+    CheckLevelsTool::Request r;
+    r.assetsDir = findAssetsDir(opt_.assetsDir, exePath);
+    r.replaysDir = opt_.replays.empty() ? HUESTICK_SOURCE_REPLAYS : opt_.replays;
+    r.width = opt_.width;
+    r.height = opt_.height;
+    return CheckLevelsTool::run(r, std::cout, std::cerr);
+  }
   EngineConfig config;
   config.assetsDir = findAssetsDir(opt_.assetsDir, exePath);
   config.dataDir = opt_.dataDir;

@@ -52,7 +52,12 @@ std::string optionsHelp() {
          "  --help              show this text\n"
          "  --tool place-stickers SCENE [--dry-run]\n"
          "                      lay out the stickers of a scene file in their drawer slots and\n"
-         "                      write the result back into it (--dry-run: only show changes)\n";
+         "                      write the result back into it (--dry-run: only show changes)\n"
+         "  --tool reach --scene N [--stickers none|placed] [--out FILE.png] [--json FILE]\n"
+         "       [--replay FILE] where each character of level N can get to, without stickers\n"
+         "                      or after its replay's drops (default: tests/replays/levelNN.txt)\n"
+         "  --tool check-levels [--assets DIR] [--replays DIR]\n"
+         "                      check every level of the build list, one line a fault\n";
 }
 
 bool parseOptions(const std::vector<std::string>& args, Options* out, std::string* error) {
@@ -135,11 +140,15 @@ bool parseOptions(const std::vector<std::string>& args, Options* out, std::strin
         *error = "--dump-state needs a file";
         return false;
       }
-    } else if (a == "--assets" || a == "--replay" || a == "--record" || a == "--screenshot") {
-      std::string* target = a == "--assets"   ? &o.assetsDir
-                            : a == "--replay" ? &o.replay
-                            : a == "--record" ? &o.record
-                                              : &o.screenshot;
+    } else if (a == "--assets" || a == "--replay" || a == "--record" || a == "--screenshot" ||
+               a == "--out" || a == "--json" || a == "--replays") {
+      std::string* target = a == "--assets"    ? &o.assetsDir
+                            : a == "--replay"  ? &o.replay
+                            : a == "--record"  ? &o.record
+                            : a == "--out"     ? &o.out
+                            : a == "--json"    ? &o.json
+                            : a == "--replays" ? &o.replays
+                                               : &o.screenshot;
       if (!value(target)) return false;
       if (target->empty()) {
         *error = a + " needs a file";
@@ -147,8 +156,14 @@ bool parseOptions(const std::vector<std::string>& args, Options* out, std::strin
       }
     } else if (a == "--tool") {
       if (!value(&o.tool)) return false;
-      if (o.tool != "place-stickers") {
-        *error = "unknown tool \"" + o.tool + "\" (known: place-stickers)";
+      if (o.tool != "place-stickers" && o.tool != "reach" && o.tool != "check-levels") {
+        *error = "unknown tool \"" + o.tool + "\" (known: place-stickers, reach, check-levels)";
+        return false;
+      }
+    } else if (a == "--stickers") {
+      if (!value(&o.stickers)) return false;
+      if (o.stickers != "none" && o.stickers != "placed") {
+        *error = "--stickers needs none or placed, got \"" + o.stickers + "\"";
         return false;
       }
     } else if (a == "--dry-run") {
@@ -166,6 +181,27 @@ bool parseOptions(const std::vector<std::string>& args, Options* out, std::strin
   }
   if (o.dryRun && o.tool.empty()) {
     *error = "--dry-run goes with --tool";
+    return false;
+  }
+  if (o.tool != "reach" && (!o.stickers.empty() || !o.out.empty() || !o.json.empty())) {
+    *error = std::string(!o.stickers.empty() ? "--stickers" : !o.out.empty() ? "--out" : "--json") +
+             " goes with --tool reach";
+    return false;
+  }
+  if (!o.replays.empty() && o.tool != "check-levels" && o.tool != "reach") {
+    *error = "--replays goes with --tool check-levels or --tool reach";
+    return false;
+  }
+  if (o.tool == "reach" && !o.sceneGiven) {
+    *error = "--tool reach needs --scene N";
+    return false;
+  }
+  if (o.tool == "reach" && !o.replay.empty() && o.stickers != "placed") {
+    *error = "--tool reach: --replay goes with --stickers placed";
+    return false;
+  }
+  if ((o.tool == "reach" || o.tool == "check-levels") && !o.toolArgs.empty()) {
+    *error = "--tool " + o.tool + " takes no file, got \"" + o.toolArgs.front() + "\"";
     return false;
   }
   if (o.tool == "place-stickers" && o.toolArgs.size() != 1) {

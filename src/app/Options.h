@@ -28,6 +28,10 @@ struct Options {
   bool dryRun = false;        ///< --dry-run: a tool reports what it would change, writes nothing
   bool sceneGiven = false;    ///< --scene was on the command line
   int level = 0;              ///< --level N: prototype level to build (0: the scene's own choice)
+  std::string stickers;       ///< --stickers none|placed (--tool reach)
+  std::string out;            ///< --out FILE: a tool's picture
+  std::string json;           ///< --json FILE: a tool's findings as JSON
+  std::string replays;        ///< --replays DIR: where level replays are looked for
 };
 
 /// Parses arguments (without the program name). False with a one-line `error` for a missing

@@ -23,6 +23,7 @@ void scGameController::describe(Describer& d) {
   d.field("levelFinished", levelFinished);
   d.field("finished", finished);
   d.field("soundOn", soundOn);
+  d.field("breather", breather);
   d.operation("FinishLevel", this, &scGameController::FinishLevel);
 }
 

@@ -25,6 +25,9 @@ class scGameController : public Behaviour {
   bool levelFinished = false;
   bool finished = false;
   int32_t soundOn = 0;                       ///< kept for scene data; nothing reads it
+  /// A breather or tutorial level, meant to be finishable without its stickers; read only by
+  /// the level check, which otherwise reports such a level.
+  bool breather = false;
 
   void describe(Describer& d) override;
   void start() override;

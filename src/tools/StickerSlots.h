@@ -13,6 +13,9 @@ class GameObject;
 /// middle. Any other count, or an index outside 0 .. n-1, gives (0, 0).
 Vec2 slotFor(int i, int n);
 
+/// The most stickers a drawer lays out in slots of their own (more pile up in the middle).
+constexpr int kDrawerSlots = 5;
+
 /// Puts each sticker at its slot (local position (x, y, 0)) and records the slot as its
 /// StickerScript::defaultPositionInDrawer, the place it returns to. A sticker without a
 /// StickerScript only moves. Allowed at any time; meant for level authoring.
