@@ -16,9 +16,11 @@ constexpr int kUntilLanding = 1 << 20;
 // Once the probe under the feet is this far below the screen's bottom edge nothing can stop
 // the fall (the map's bottom row repeats downwards and held nothing there).
 constexpr float kLostBelow = -100;
-// A walk stops trying once it has not moved for this many frames: it stands at a wall.
-constexpr int kStuckFrames = 3;
-constexpr int kLongestWalk = 360;
+// A walk stops trying once it has not moved at all for this many frames: it stands at a wall
+// (the foot of a steep ramp holds it for a frame or two before the push-up lifts it on).
+constexpr int kStuckFrames = 10;
+// Long enough to cross a whole level, also up slow ramps.
+constexpr int kLongestWalk = 900;
 // A short run gets the character to full speed (3.5 units/s at 24 units/s^2 takes 9 frames).
 constexpr int kRunUp = 9;
 constexpr int kReleaseAfter[] = {0, 4, 10, 18, 28};
@@ -100,7 +102,8 @@ long long ReachExplorer::cellOf(Vec2 p) const {
 ReachExplorer::End ReachExplorer::run(ReachMove& move, int t0, std::vector<Vec2>& path) {
   const int lastInput = std::max(move.walkFrames, move.jump ? move.walkFrames + 1 : 0);
   bool landed = false;
-  for (int t = t0; t < settings_.longestMove; ++t) {
+  const int until = std::max(t0, lastInput) + settings_.longestMove;
+  for (int t = t0; t < until; ++t) {
     const int dir = move.direction(t);
     step(dir, move.jumpsOn(t));
     path.push_back(character_.position);
@@ -153,7 +156,7 @@ void ReachExplorer::walksFrom(int from) {
     long long lastAirCell = -1;
     int still = 0;
     for (int k = 1; k <= kLongestWalk && !spent(); ++k) {
-      const float x = character_.position.x;
+      const Vec2 was = character_.position;
       step(dir, false);
       walked.push_back(character_.position);
       ReachMove walk{dir, k, false, 0, 0, 0, k};
@@ -162,7 +165,7 @@ void ReachExplorer::walksFrom(int from) {
         break;
       }
       if (lost()) break;
-      still = character_.isGrounded && std::fabs(character_.position.x - x) < 1e-5f ? still + 1 : 0;
+      still = character_.isGrounded && character_.position == was ? still + 1 : 0;
       if (still >= kStuckFrames) break;
       // Let go after k frames: on the ground it stands where it is, in the air it drops
       // straight down. In the air only once per cell passed, which is all the grid can tell.

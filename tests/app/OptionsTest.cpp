@@ -48,6 +48,12 @@ TEST(Options, BadOptionsGiveOneLineErrors) {
       {{"--dump-state"}, "--dump-state needs a value"},
       {{"--replay", ""}, "--replay needs a file"},
       {{"--screenshot"}, "--screenshot needs a value"},
+      {{"--tool", "reach"}, "--tool reach needs --scene N"},
+      {{"--tool", "reach", "--scene", "2", "--stickers", "some"}, "--stickers needs none or placed, got \"some\""},
+      {{"--tool", "reach", "--scene", "2", "--replay", "r.txt"}, "--tool reach: --replay goes with --stickers placed"},
+      {{"--tool", "check-levels", "extra.json"}, "--tool check-levels takes no file, got \"extra.json\""},
+      {{"--headless", "--out", "reach.png"}, "--out goes with --tool reach"},
+      {{"--tool", "place-stickers", "a.json", "--replays", "dir"}, "--replays goes with --tool check-levels or --tool reach"},
   };
   for (const auto& c : cases) {
     Options o;
@@ -56,6 +62,26 @@ TEST(Options, BadOptionsGiveOneLineErrors) {
     EXPECT_EQ(err, c.error);
     EXPECT_EQ(err.find('\n'), std::string::npos);
   }
+}
+
+// The level tools' options, as the README gives them.
+TEST(Options, ReadsTheLevelToolsOptions) {
+  Options o;
+  std::string err;
+  ASSERT_TRUE(parseOptions({"--tool", "reach", "--scene", "2", "--stickers", "placed", "--out", "r.png",
+                            "--json", "r.json", "--replay", "l.txt", "--replays", "dir"},
+                           &o, &err))
+      << err;
+  EXPECT_EQ(o.tool, "reach");
+  EXPECT_EQ(o.scene, 2);
+  EXPECT_EQ(o.stickers, "placed");
+  EXPECT_EQ(o.out, "r.png");
+  EXPECT_EQ(o.json, "r.json");
+  EXPECT_EQ(o.replay, "l.txt");
+  EXPECT_EQ(o.replays, "dir");
+  ASSERT_TRUE(parseOptions({"--tool", "check-levels", "--assets", "a", "--replays", "r"}, &o, &err)) << err;
+  EXPECT_EQ(o.tool, "check-levels");
+  EXPECT_EQ(o.assetsDir, "a");
 }
 
 }  // namespace
