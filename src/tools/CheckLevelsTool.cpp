@@ -59,7 +59,9 @@ std::vector<std::string> checkLevel(const CheckLevelsTool::Request& request, int
     with = placed.explore(starOnly());
   }
   for (const LevelRun::Reach& r : with)
-    if (!r.result.starReached)
+    if (!r.error.empty())
+      faults.push_back(r.name + " cannot be explored: " + r.error);
+    else if (!r.result.starReached)
       faults.push_back(r.name + " cannot reach its star" +
                        (stickers > 0 && !replay.empty() ? " even with the replay's stickers (" + replay + ")" : ""));
   return faults;

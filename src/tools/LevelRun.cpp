@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <exception>
 #include <filesystem>
 #include <set>
 
@@ -220,7 +221,12 @@ std::vector<LevelRun::Reach> LevelRun::explore(const ReachExplorer::Settings& se
       // Silent while exploring: every jump would ask for its sound.
       const int32_t sound = c->soundOn;
       c->soundOn = 0;
-      r.result = ReachExplorer(*c, starOf(*c), settings).explore();
+      try {
+        r.result = ReachExplorer(*c, starOf(*c), settings).explore();
+      } catch (const std::exception& e) {
+        // The game logs such a fault and goes on; so does the tool, naming it.
+        r.error = std::string("its frame step fails: ") + e.what();
+      }
       c->soundOn = sound;
     } else {
       r.result.starReached = true;

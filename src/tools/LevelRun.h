@@ -42,6 +42,7 @@ class LevelRun {
     std::string name;
     Color colour;
     bool caughtBefore = false;  ///< it had caught its star before the exploring started
+    std::string error;          ///< why it could not be explored (a fault in its frame step)
     ReachExplorer::Result result;
   };
 

@@ -106,12 +106,14 @@ int ReachTool::run(const Request& request, std::ostream& out, std::ostream& err)
         lines.push_back(line);
       c["replay"] = lines;
     }
+    if (!r.error.empty()) c["error"] = r.error;
     c["steps"] = r.result.steps;
     if (r.result.cutShort) c["cutShort"] = true;
     list.push_back(c);
 
     out << r.name << " (" << colourText(r.colour) << "): " << r.result.places.size() << " places, ";
-    if (r.caughtBefore) out << "star caught during the replay\n";
+    if (!r.error.empty()) out << "not explored: " << r.error << "\n";
+    else if (r.caughtBefore) out << "star caught during the replay\n";
     else if (r.result.starReached) out << "star reached in " << r.result.moves.size() << " moves: " << movesText(r.result.moves) << "\n";
     else out << "star not reached" << (r.result.cutShort ? " (search cut short)" : "") << "\n";
   }
@@ -125,7 +127,10 @@ int ReachTool::run(const Request& request, std::ostream& out, std::ostream& err)
   if (!request.pngFile.empty() && !run.picture(reach, request.pngFile, &error)) return fail(error);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   out << "explored in " << static_cast<int>(seconds * 1000) << " ms\n";
-  return 0;
+  int status = 0;
+  for (const LevelRun::Reach& r : reach)
+    if (!r.error.empty()) status = fail(r.name + " could not be explored: " + r.error);
+  return status;
 }
 
 }  // namespace hs
