@@ -1,6 +1,7 @@
 #include "tools/ReachTool.h"
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <ostream>

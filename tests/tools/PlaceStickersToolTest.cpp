@@ -215,7 +215,7 @@ TEST(PlaceStickersTool, BadCommandLinesExitWithStatusTwo) {
   const Case cases[] = {
       {{"--tool", "place-stickers"}, "huestick: --tool place-stickers needs one scene file"},
       {{"--tool", "place-stickers", "a.json", "b.json"}, "huestick: --tool place-stickers needs one scene file, got 2"},
-      {{"--tool", "glue", "a.json"}, "huestick: unknown tool \"glue\" (known: place-stickers)"},
+      {{"--tool", "glue", "a.json"}, "huestick: unknown tool \"glue\" (known: place-stickers, reach, check-levels)"},
       {{"--dry-run"}, "huestick: --dry-run goes with --tool"},
       {{"a.json"}, "huestick: unknown option \"a.json\""},
   };
