@@ -79,6 +79,8 @@ bool LevelRun::start(int buildIndex, const std::string& replayFile, std::string*
   cfg.height = config_.height;
   cfg.fixedDt = 1.0 / 60.0;
   cfg.keepFrames = config_.picture;
+  // Without a picture nobody sees the screen: the logic and the map capture only.
+  cfg.drawScreen = config_.picture;
   engine_ = std::make_unique<Engine>(cfg);
   // The game's own lines ("Drop", "Hit: ...") are not the tool's output; faults still show.
   engine_->log().setSink([](Log::Level level, const std::string& line) {

@@ -17,9 +17,10 @@ class scPlayer;
 class scPlayerController;
 
 /// One level scene run headless for the level tools: its first frames, or its replay up to the
-/// last sticker drop, then its characters explored where they stand. The world and the film
-/// grain are not drawn while it plays (nothing of the game's rules reads them), so a frame
-/// costs little more than its logic; a picture frame draws everything again.
+/// last sticker drop, then its characters explored where they stand. Frames run logic-only
+/// (the map capture still renders); when a picture is wanted the screen is drawn, but without
+/// the world and the film grain until the picture frame (nothing of the game's rules reads
+/// them), so a frame still costs little more than its logic.
 /// Stored settings go to a scratch folder that is removed afterwards: a tool never touches the
 /// player's progress.
 class LevelRun {
