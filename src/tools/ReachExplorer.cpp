@@ -129,7 +129,13 @@ ReachExplorer::End ReachExplorer::run(ReachMove& move, int t0, std::vector<Vec2>
   return End::Lost;
 }
 
-void ReachExplorer::arrive(int from, End end, const ReachMove& move, const std::vector<Vec2>& path) {
+void ReachExplorer::arrive(int from, End end, const ReachMove& move, const std::vector<Vec2>& head,
+                           const std::vector<Vec2>& tail) {
+  auto path = [&] {
+    std::vector<Vec2> p = head;
+    p.insert(p.end(), tail.begin(), tail.end());
+    return p;
+  };
   if (end == End::Star) {
     if (result_.starReached) return;
     result_.starReached = true;
@@ -139,12 +145,12 @@ void ReachExplorer::arrive(int from, End end, const ReachMove& move, const std::
     }
     std::reverse(result_.moves.begin(), result_.moves.end());
     result_.moves.push_back(move);
-    result_.starPath = path;
+    result_.starPath = path();
     return;
   }
   if (end != End::Stands) return;
   if (!seen_.insert(cellOf(character_.position)).second) return;
-  result_.places.push_back({character_.position, from, move, path});
+  result_.places.push_back({character_.position, from, move, path(), {}});
   bodies_.push_back(capture());
 }
 
@@ -175,9 +181,9 @@ void ReachExplorer::walksFrom(int from) {
         lastAirCell = cell;
       }
       const Body walking = capture();
-      scratch_ = walked;
+      scratch_.clear();
       const End end = run(walk, k, scratch_);
-      arrive(from, end, walk, scratch_);
+      arrive(from, end, walk, walked, scratch_);
       apply(walking);
     }
   }

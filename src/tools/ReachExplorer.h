@@ -73,8 +73,9 @@ class ReachExplorer {
   /// still, touches the star or is lost; fixes an open air hold to end at the landing and
   /// `frames` to the frames taken. Positions are appended to `path`.
   End run(ReachMove& move, int t0, std::vector<Vec2>& path);
-  /// Records where a move from place `from` ended.
-  void arrive(int from, End end, const ReachMove& move, const std::vector<Vec2>& path);
+  /// Records where a move from place `from` ended; its path is `head` and then `tail`.
+  void arrive(int from, End end, const ReachMove& move, const std::vector<Vec2>& head,
+              const std::vector<Vec2>& tail = {});
   void walksFrom(int from);
   void jumpsFrom(int from);
   long long cellOf(Vec2 p) const;
