@@ -15,6 +15,7 @@
 #include "app/App.h"
 #include "platform/TestScene.h"
 #include "tools/CheckLevelsTool.h"
+#include "tools/LevelRun.h"
 #include "tools/ReachTool.h"
 
 namespace hs::test {
@@ -283,6 +284,31 @@ TEST(CheckLevels, CleanLevelPassesAndEachPlantedFaultIsReported) {
     const std::string line = (level.assets() / "scenes/levels/level01.json").string() + ": " + k.fault;
     EXPECT_NE(out.str().find(line), std::string::npos) << out.str();
   }
+}
+
+// A level's own replay is levelNN.txt; until every level has one, the older names of the first
+// levels' replays stand in: levelNN_<how>.txt, then levelsNN_<...>.txt that plays on from NN.
+TEST(LevelReplayLookup, TakesTheLevelsOwnNameFirstThenTheOlderOnes) {
+  struct Case {
+    std::vector<const char*> files;
+    int level;
+    const char* found;  // empty: none
+  } cases[] = {
+      {{"level02.txt", "level02_mouse.txt"}, 2, "level02.txt"},
+      {{"level03_touch.txt", "level03_keys.txt"}, 3, "level03_keys.txt"},
+      {{"levels01_02_touch.txt"}, 1, "levels01_02_touch.txt"},
+      {{"levels01_02_touch.txt"}, 2, ""},
+      {{"level12.txt", "level2.txt", "level02.json"}, 2, ""},
+      {{"level07.txt"}, 7, "level07.txt"},
+  };
+  for (const Case& k : cases) {
+    TempDir dir;
+    for (const char* f : k.files) dir.write(f, "1 key down d\n");
+    const std::string found = findLevelReplay(dir.path().string(), k.level);
+    SCOPED_TRACE(k.level);
+    EXPECT_EQ(found, std::string(k.found).empty() ? "" : (dir.path() / k.found).string());
+  }
+  EXPECT_EQ(findLevelReplay("/no/such/folder", 1), "");
 }
 
 }  // namespace
