@@ -244,6 +244,7 @@ bool LevelRun::picture(const std::vector<Reach>& reach, const std::string& pngFi
   scPlayerController& ctl = control();
   if (ctl.fader) ctl.fader->gameObject().setActive(false);
   if (ctl.levelName) ctl.levelName->gameObject().setActive(false);
+  if (ctl.titleText) ctl.titleText->gameObject().setActive(false);
   Camera* view = engine_->renderer().mainCamera();
   if (!view) {
     *error = "the level has no main camera to draw with";

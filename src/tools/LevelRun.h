@@ -73,7 +73,7 @@ class LevelRun {
   int stickers() const { return stickers_; }
   /// Explores every character from where it stands now.
   std::vector<Reach> explore(const ReachExplorer::Settings& settings);
-  /// Draws one more frame with everything shown but the level's opening cover and number, the
+  /// Draws one more frame with everything shown but the level's opening cover, number and name, the
   /// reach of each character drawn over the world (see ReachOverlay), and saves it as PNG.
   bool picture(const std::vector<Reach>& reach, const std::string& pngFile, std::string* error);
 
