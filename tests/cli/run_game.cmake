@@ -1,12 +1,15 @@
 # Runs the real game executable once and checks its exit status, output and files.
 #   -DGAME=path -DARGS="a;b;c" -DSTATUS=n [-DSTDERR=regex] [-DSTDOUT=regex]
-#   [-DFILE=path -DFILE_HAS=regex]
+#   [-DFILE=path -DFILE_HAS=regex] [-DTIMEOUT=seconds (default 120)]
 set(args ${ARGS})
+if(NOT TIMEOUT)
+  set(TIMEOUT 120)
+endif()
 if(FILE)
   file(REMOVE "${FILE}")
 endif()
 execute_process(COMMAND "${GAME}" ${args} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err
-                TIMEOUT 120)
+                TIMEOUT ${TIMEOUT})
 if(NOT status STREQUAL "${STATUS}")
   message(FATAL_ERROR "exit status ${status}, expected ${STATUS}\nstdout: ${out}\nstderr: ${err}")
 endif()
