@@ -107,10 +107,12 @@ std::vector<std::string> LevelCheck::ofScene(const LevelRun& run, const std::vec
 
   std::vector<GameObject*> found;
   std::vector<GameObject*> stars;
-  engine.scene().forEachObject([&](GameObject& o) {
-    if (o.activeInHierarchy() && o.getComponent<scPlayer>()) found.push_back(&o);
-    if (isStar(o)) stars.push_back(&o);
-  });
+  std::vector<GameObject*> all;
+  engine.scene().collectObjects(all);
+  for (GameObject* o : all) {
+    if (o->activeInHierarchy() && o->getComponent<scPlayer>()) found.push_back(o);
+    if (isStar(*o)) stars.push_back(o);
+  }
   const int characters = static_cast<int>(found.size());
   auto countFault = [&](const std::string& field, int value, int actual, const char* what) {
     if (value != actual)
