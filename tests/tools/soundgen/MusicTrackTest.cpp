@@ -9,6 +9,7 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/TestScene.h"
 #include "tools/soundgen/MusicTrack.h"
 
 namespace hs::soundgen {
@@ -70,8 +71,8 @@ TEST(MusicTrackTest, LoopsWithoutAJumpAtTheSeam) {
 }
 
 TEST(MusicTrackTest, WritesTheSameFileEachRun) {
-  const fs::path dir = fs::temp_directory_path() / "hs_musictrack_test";
-  fs::remove_all(dir);
+  hs::test::TempDir temp;  // its own folder: suites of several checkouts may run at once
+  const fs::path& dir = temp.path();
   std::string error;
   ASSERT_TRUE(writeMusicTrack((dir / "a" / "music").string(), &error)) << error;  // created
   ASSERT_TRUE(writeMusicTrack((dir / "b").string(), &error)) << error;
@@ -92,7 +93,6 @@ TEST(MusicTrackTest, WritesTheSameFileEachRun) {
   std::ofstream(dir / "plainfile") << "x";
   EXPECT_FALSE(writeMusicTrack((dir / "plainfile").string(), &error));
   EXPECT_NE(error.find("plainfile"), std::string::npos) << error;
-  fs::remove_all(dir);
 }
 
 }  // namespace
