@@ -17,7 +17,7 @@ async function sha256(buffer) {
 // A file as this build made it, or an error: a rebuild that lands while this worker installs
 // serves newer bytes, and keeping those would pair files of two builds.
 async function fetchChecked([file, digest]) {
-  const response = await fetch(new Request(file, { cache: 'no-cache' }));
+  const response = await fetch(new Request(new URL(file, self.location).href, { cache: 'no-cache' }));
   if (!response.ok) throw new Error(`${file}: HTTP ${response.status}`);
   if ((await sha256(await response.clone().arrayBuffer())) !== digest)
     throw new Error(`${file} is not the file of build ${VERSION}`);
