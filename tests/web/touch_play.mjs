@@ -176,6 +176,11 @@ async function playOffline(page, screen) {
   expectEqual(await page.evaluate(() => caches.keys()), [`huestick-${version[1]}`], 'the worker keeps one cache, of this build');
 
   const cdp = await screen.session();
+  const manifest = await cdp.send('Page.getAppManifest');
+  expectEqual([manifest.url.endsWith('/manifest.webmanifest'), manifest.errors], [true, []], 'the page names a sound manifest');
+  // The test's fresh profile is an incognito one, which never installs: the page is not at fault.
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  expectEqual(installabilityErrors.filter((e) => e.errorId !== 'in-incognito'), [], 'the browser can install the page');
   await cdp.send('Network.enable');
   await cdp.send('Network.emulateNetworkConditions',
     { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
