@@ -10,6 +10,8 @@
 // adds to the unavoidable download and compile; compare ratios, not times across machines.
 // --against measures another build of the page (a copy of an older build-web) the same way,
 // interleaved with this one, and prints both sizes and the ratio of the two first frames.
+// Sizes count what a first visit downloads (with the service worker: the files it keeps and
+// the worker), and one first visit of each page says how many bytes the server sent.
 
 import fs from 'node:fs';
 import path from 'node:path';
@@ -38,18 +40,32 @@ if (againstDir && !fs.existsSync(path.join(againstDir, 'index.html'))) {
   process.exit(2);
 }
 
+// The files a first visit downloads: those the service worker keeps and the worker itself
+// (the game's three in their build folder); a build from before the worker: its four files.
+function pageFiles(dir) {
+  const flat = ['index.js', 'index.wasm', 'index.data'];
+  const worker = path.join(dir, 'sw.js');
+  if (!fs.existsSync(worker)) return { all: ['index.html', ...flat], game: flat };
+  const kept = fs.readFileSync(worker, 'utf8').match(/const FILES = (\[[\s\S]*?\]);/);
+  if (!kept) throw new Error(`${worker} lists no files`);
+  const files = JSON.parse(kept[1]).map(([f]) => f);
+  return { all: [...files, 'sw.js'], game: flat.map((f) => files.find((k) => k.endsWith(`/${f}`))) };
+}
+
 const kB = (n) => `${(n / 1024).toFixed(0)} kB`;
 function printSizes(dir) {
   let raw = 0, packed = 0;
-  console.log(`${dir}\nfile          raw        gzip -9`);
-  for (const name of ['index.html', 'index.js', 'index.wasm', 'index.data']) {
+  const names = pageFiles(dir).all;
+  const width = Math.max(12, ...names.map((n) => n.length));
+  console.log(`${dir}\n${'file'.padEnd(width)}       raw    gzip -9`);
+  for (const name of names) {
     const bytes = fs.readFileSync(path.join(dir, name));
     const gz = zlib.gzipSync(bytes, { level: 9 }).length;
     raw += bytes.length;
     packed += gz;
-    console.log(`${name.padEnd(12)} ${kB(bytes.length).padStart(9)}  ${kB(gz).padStart(9)}`);
+    console.log(`${name.padEnd(width)} ${kB(bytes.length).padStart(9)}  ${kB(gz).padStart(9)}`);
   }
-  console.log(`${'total'.padEnd(12)} ${kB(raw).padStart(9)}  ${kB(packed).padStart(9)}  (goal: under 8192 kB compressed)`);
+  console.log(`${'total'.padEnd(width)} ${kB(raw).padStart(9)}  ${kB(packed).padStart(9)}  (goal: under 8192 kB compressed)`);
 }
 printSizes(pageDir);
 if (againstDir) printSizes(path.resolve(againstDir));
@@ -57,7 +73,7 @@ if (againstDir) printSizes(path.resolve(againstDir));
 const baseline = `<!doctype html><script>
   (async () => {
     const get = (f) => fetch(f, { cache: 'no-store' }).then((r) => r.arrayBuffer());
-    const [, wasm] = await Promise.all([get('index.js'), get('index.wasm'), get('index.data')]);
+    const [, wasm] = await Promise.all(${JSON.stringify(pageFiles(pageDir).game)}.map(get));
     await WebAssembly.compile(wasm);
     window.huestickFirstFrameMs = Math.round(performance.now());
   })();
@@ -75,9 +91,35 @@ async function timeToMark(url) {
   return ms;
 }
 
+// A first visit in a fresh profile: the bytes served until the first frame, and until the
+// service worker keeps the page (its install asks for every file again; the browser's cache
+// answers most of that with a 304).
+async function firstVisitBytes(page) {
+  const context = await browser.newContext({ viewport: { width: 800, height: 400 }, deviceScaleFactor: 2 });
+  const tab = await context.newPage();
+  const start = page.bytes;
+  await tab.goto(page.url);
+  await tab.waitForFunction(() => window.huestickFirstFrameMs, null, { timeout: 120000 });
+  const atFrame = page.bytes - start;
+  let kept = null;
+  if (fs.existsSync(path.join(page.dir, 'sw.js'))) {
+    await tab.waitForFunction(() => navigator.serviceWorker.controller
+      && navigator.serviceWorker.controller.state === 'activated', null, { timeout: 60000 });
+    kept = page.bytes - start;
+  }
+  await context.close();
+  return { atFrame, kept };
+}
+
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const game = [], base = [], older = [];
 try {
+  for (const [dir, page] of [[pageDir, server], [againstDir, other]]) {
+    if (!page) continue;
+    const { atFrame, kept } = await firstVisitBytes(Object.assign(page, { dir }));
+    console.log(`first visit to ${dir}: ${kB(atFrame)} served by the first frame`
+      + (kept === null ? ' (no service worker)' : `, ${kB(kept)} once the service worker keeps the page`));
+  }
   // Interleaved, so all see the same machine load.
   for (let i = 0; i < runs; ++i) {
     base.push(await timeToMark(server.url + 'baseline.html'));

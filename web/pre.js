@@ -36,4 +36,25 @@ Module['huestickFrameShown'] = function () {
   var ms = Math.round(performance.now());
   window['huestickFirstFrameMs'] = ms;
   console.log('huestick: first frame on screen after ' + ms + ' ms');
+  keepForOffline();
 };
+
+// The service worker (sw.js) keeps this build for starts without the network. It is asked for
+// once the game runs, so its download never slows the first start. By then this page holds
+// every file it needs, so a newer build the worker has fetched may take over: the next start
+// is that build.
+function keepForOffline() {
+  if (!('serviceWorker' in navigator)) return;
+  function takeOver(worker) { if (worker) worker.postMessage('take-over'); }
+  navigator.serviceWorker.register('sw.js').then(function (reg) {
+    takeOver(reg.waiting);
+    reg.addEventListener('updatefound', function () {
+      var worker = reg.installing;
+      worker.addEventListener('statechange', function () {
+        if (worker.state === 'installed') takeOver(worker);
+      });
+    });
+  }, function (err) {
+    console.warn('huestick: no offline start:', err);
+  });
+}

@@ -1,7 +1,8 @@
 // Plays the browser build by touch in headless Chromium, as a phone would: from the menu
 // into level 1 (a plank dragged from the drawer over the gap, a walk to the star), then
 // level 2 (the plank lifted by one finger while a second finger turns it into a ramp); then
-// a reload, which must still know the completed levels, and a turn of the phone. The game's
+// a reload, which must still know the completed levels, a turn of the phone, and a reload
+// without the network (the service worker's copy of the page), where level 1 still plays. The game's
 // state comes from the page's huestickState() (the engine's state dump, with screen points).
 // Keeps screenshots in --out.
 //
@@ -125,6 +126,10 @@ try {
   expectEqual(await page.isVisible('#turn'), false, 'on its side, the page shows the game');
   state = await screen.waitFrames(5);
   await page.screenshot({ path: path.join(outDir, 'menu-640x360.png') });
+
+  // --- offline: the service worker kept the page, so a reload without the network plays ---
+  await page.setViewportSize(VIEW);
+  await playOffline(page, screen);
   await context.close();
 
   // --- a desktop browser: the mouse plays too (progress starts fresh in a new profile) ---
@@ -157,6 +162,52 @@ if (failed) {
   process.exit(1);
 }
 console.log(`browser test: passed; screenshots in ${outDir}`);
+
+// The service worker has this build whole in its cache (one cache, named after sw.js's
+// version); with the network gone (the page's DevTools network emulation, and the server
+// cutting off every request meanwhile) a reload starts the game, the progress is there, and
+// level 1's first drop works. Only the browser's own check for a newer sw.js may try the
+// network.
+async function playOffline(page, screen) {
+  const version = fs.readFileSync(path.join(pageDir, 'sw.js'), 'utf8').match(/const VERSION = '([0-9a-f]+)'/);
+  if (!version) throw new Error('sw.js names no version');
+  await screen.waitFor('the service worker in charge of the page',
+    () => navigator.serviceWorker.controller && navigator.serviceWorker.controller.state === 'activated');
+  expectEqual(await page.evaluate(() => caches.keys()), [`huestick-${version[1]}`], 'the worker keeps one cache, of this build');
+
+  const cdp = await screen.session();
+  const manifest = await cdp.send('Page.getAppManifest');
+  expectEqual([manifest.url.endsWith('/manifest.webmanifest'), manifest.errors], [true, []], 'the page names a sound manifest');
+  // The test's fresh profile is an incognito one, which never installs: the page is not at fault.
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  expectEqual(installabilityErrors.filter((e) => e.errorId !== 'in-incognito'), [], 'the browser can install the page');
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions',
+    { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  server.setOffline(true);
+  const asked = server.requests.length;
+  try {
+    await page.reload();
+    await screen.waitFor('the first frame offline', () => window.huestickFirstFrameMs, 90000);
+    let state = await screen.waitForState('the menu offline', (s) => s.buildIndex === 0 && s.framesRun > 40);
+    expectEqual([state.settings.lvl0, state.settings.lvl1, state.settings.currentLevel], [1, 1, 3],
+      'offline, the stored progress is still there');
+    await screen.tap(screen.at(state, 'mainObjects/mainUI/levels'));
+    state = await screen.waitFrames(30);
+    await screen.tap(screen.at(state, 'levelsObjects/slot01'));
+    state = await screen.waitForState('level 1 offline', (s) => s.buildIndex === 1);
+    state = await screen.waitFrames(90);
+    state = await openDrawer(screen, state);
+    await dragSticker(screen, state, { lift: [0, 0.6], turn: 0, via: [[0, -1.0]], drop: [0, -2.2],
+                                       screenshot: 'offline-level1-drop.png' });
+    const network = server.requests.slice(asked).filter((r) => r.split('?')[0] !== '/sw.js');
+    expectEqual(network, [], 'the offline start asked the network for none of the page\'s files');
+  } finally {
+    server.setOffline(false);
+    await cdp.send('Network.emulateNetworkConditions',
+      { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  }
+}
 
 // What the page showed and held when the test failed: failure.png and failure-state.json.
 async function keepFailure() {
