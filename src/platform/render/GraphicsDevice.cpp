@@ -19,6 +19,8 @@ constexpr Uint32 kRgbaFormat = SDL_PIXELFORMAT_RGBA32;
 // Pictures live in the layout the render targets and most displays use, so the software
 // renderer's blitters copy and blend them without converting every pixel.
 constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+// Tinted copies one picture may make before it keeps a plain one (see scaledFor).
+constexpr int kMaxTintedCopies = 8;
 
 void setError(std::string* error, const std::string& message) {
   if (error) *error = message;
@@ -420,8 +422,15 @@ bool GraphicsDevice::drawUprightQuad(const Texture* texture, const Vertex* v, in
     clipToTarget(dst.x, dst.w, src.x, src.w, static_cast<float>(targetWidth()), clipped.x, clipped.w, part.x, part.w);
     clipToTarget(dst.y, dst.h, src.y, src.h, static_cast<float>(targetHeight()), clipped.y, clipped.h, part.y, part.h);
     if (part.w > 0 && part.h > 0) {
-      SDL_Texture* from = scaledFor(*texture, part, clipped, src, dst);
+      const std::uint8_t tint[4] = {colorByte(k.r), colorByte(k.g), colorByte(k.b), colorByte(k.a)};
+      bool tinted = false;
+      SDL_Texture* from = scaledFor(*texture, part, clipped, src, dst, tint, &tinted);
       modulate(from);
+      // SDL's blitters for tinted pictures are several times slower than its plain ones.
+      if (tinted) {
+        SDL_SetTextureColorMod(from, 255, 255, 255);
+        SDL_SetTextureAlphaMod(from, 255);
+      }
       SDL_RenderCopyF(renderer_, from, &part, &clipped);
       // The triangle way multiplies the texture's own modulation in too: leave it neutral.
       SDL_SetTextureColorMod(from, 255, 255, 255);
@@ -437,46 +446,68 @@ bool GraphicsDevice::drawUprightQuad(const Texture* texture, const Vertex* v, in
 }
 
 // SDL's software renderer scales a blended or tinted copy through a temporary picture made and
-// filtered on every draw. A picture shown upright at one size frame after frame (backgrounds,
-// buttons, terrain, the grain) gets a copy at that size instead, made once, the second time in
-// a row that size is asked for, so sizes that change every frame (animations, zooms) never make
-// one. Each picture keeps one copy; only pictures whose pixels never change get one.
+// filtered on every draw, and blends tinted pixels in a generic, much slower loop. A picture
+// shown upright at one size and tint frame after frame (backgrounds, buttons, terrain, the
+// grain) gets a copy at that size with the tint baked in, made the same way SDL's own copy
+// makes its pixels, once, the second time in a row that size and tint are asked for; so sizes
+// or tints that change every frame (animations, zooms, fades) never make one. Each picture
+// keeps one copy; only pictures whose pixels never change get one.
 SDL_Texture* GraphicsDevice::scaledFor(const Texture& texture, SDL_Rect& src, SDL_FRect& dst,
-                                       const SDL_Rect& whole, const SDL_FRect& wholeDst) {
+                                       const SDL_Rect& whole, const SDL_FRect& wholeDst,
+                                       const std::uint8_t tint[4], bool* tinted) {
+  *tinted = false;
   SDL_Texture* original = texture.texture_;
   // Only on the screen: what a render target holds (the map the characters read) must not
   // depend on which sizes were drawn before.
   if (!software_ || !texture.fixedPixels_ || !target_.expired()) return original;
-  if (std::fabs(wholeDst.w - static_cast<float>(whole.w)) < 0.5f &&
-      std::fabs(wholeDst.h - static_cast<float>(whole.h)) < 0.5f)
-    return original;  // already at its size
-  const double sx = wholeDst.w / whole.w, sy = wholeDst.h / whole.h;
+  constexpr std::uint32_t kPlain = 0xFFFFFFFFu;
+  auto& t = const_cast<Texture&>(texture);
+  std::uint32_t packedTint = 0;
+  std::memcpy(&packedTint, tint, 4);
+  // A picture drawn with several tints in turn (one of a row of buttons pressed) would make a
+  // new copy every frame: after a few it keeps one plain copy and tints while drawing.
+  const std::uint32_t wanted = t.tintedCopies_ < kMaxTintedCopies ? packedTint : kPlain;
+  const bool atSize = std::fabs(wholeDst.w - static_cast<float>(whole.w)) < 0.5f &&
+                      std::fabs(wholeDst.h - static_cast<float>(whole.h)) < 0.5f;
+  if (atSize && wanted == kPlain) return original;  // SDL's own copy is as fast
+  const double sx = atSize ? 1.0 : wholeDst.w / whole.w, sy = atSize ? 1.0 : wholeDst.h / whole.h;
   const int w = static_cast<int>(std::lround(texture.width_ * sx));
   const int h = static_cast<int>(std::lround(texture.height_ * sy));
   // Copies bigger than a few screens would cost more memory than they save time.
   const double limit = 4.0 * width() * height();
   if (w < 1 || h < 1 || static_cast<double>(w) * h > limit) return original;
-  auto& t = const_cast<Texture&>(texture);
-  if (!(t.scaled_ && t.scaledW_ == w && t.scaledH_ == h)) {
-    const bool again = t.askedW_ == w && t.askedH_ == h;
-    t.askedW_ = w;
-    t.askedH_ = h;
-    if (!again) return original;
+  const bool again = t.askedW_ == w && t.askedH_ == h && t.askedTint_ == wanted;
+  t.askedW_ = w;
+  t.askedH_ = h;
+  t.askedTint_ = wanted;
+  if (!(t.scaled_ && t.scaledW_ == w && t.scaledH_ == h && t.scaledTint_ == wanted) && again) {
     SDL_Texture* made = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!made) return original;
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, made);
+    // Replacing, not blending: the copy holds the tinted pixels themselves, alpha included.
     SDL_SetTextureBlendMode(original, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(original, tint[0], tint[1], tint[2]);
+    SDL_SetTextureAlphaMod(original, tint[3]);
+    if (wanted == kPlain) {
+      SDL_SetTextureColorMod(original, 255, 255, 255);
+      SDL_SetTextureAlphaMod(original, 255);
+    }
+    SDL_RenderCopy(renderer_, original, nullptr, nullptr);
     SDL_SetTextureColorMod(original, 255, 255, 255);
     SDL_SetTextureAlphaMod(original, 255);
-    SDL_RenderCopy(renderer_, original, nullptr, nullptr);
     SDL_SetRenderTarget(renderer_, previous);
     SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
     if (t.scaled_) SDL_DestroyTexture(t.scaled_);
+    if (wanted != kPlain) ++t.tintedCopies_;
     t.scaled_ = made;
     t.scaledW_ = w;
     t.scaledH_ = h;
+    t.scaledTint_ = wanted;
   }
+  if (!(t.scaled_ && t.scaledW_ == w && t.scaledH_ == h)) return original;
+  // A copy tinted otherwise cannot be tinted again; a plain one is tinted while drawing.
+  if (t.scaledTint_ != kPlain && t.scaledTint_ != packedTint) return original;
   // The same texels on the copy, drawn one copy pixel to one target pixel.
   const double fx = static_cast<double>(w) / texture.width_, fy = static_cast<double>(h) / texture.height_;
   const int x0 = static_cast<int>(std::lround(src.x * fx)), x1 = static_cast<int>(std::lround((src.x + src.w) * fx));
@@ -485,6 +516,7 @@ SDL_Texture* GraphicsDevice::scaledFor(const Texture& texture, SDL_Rect& src, SD
   src = {x0, y0, x1 - x0, y1 - y0};
   // Placed where SDL puts a copy (it truncates the corner), so it lines up with the map.
   dst = {std::trunc(dst.x), std::trunc(dst.y), static_cast<float>(src.w), static_cast<float>(src.h)};
+  *tinted = t.scaledTint_ == packedTint;
   return t.scaled_;
 }
 

@@ -120,10 +120,11 @@ class GraphicsDevice {
   SDL_Renderer* renderer_ = nullptr;
   // Software renderer only: draws an upright, evenly tinted quad as a blit; false if it is not one.
   bool drawUprightQuad(const Texture* texture, const Vertex* vertices, int count, BlendMode mode);
-  // The picture to copy `src` of `texture` from at `dst`'s size: its steady scaled copy, with
-  // `src` and `dst` moved onto it, or the texture itself.
+  // The picture to copy `src` of `texture` from at `dst`'s size tinted by `tint` (RGBA bytes):
+  // its steady copy at that size with the tint baked in, with `src` and `dst` moved onto it and
+  // `*tinted` set, or the texture itself.
   SDL_Texture* scaledFor(const Texture& texture, SDL_Rect& src, SDL_FRect& dst, const SDL_Rect& whole,
-                         const SDL_FRect& wholeDst);
+                         const SDL_FRect& wholeDst, const std::uint8_t tint[4], bool* tinted);
   void drawUnsplit(SDL_Texture* texture, const Vertex* vertices, int count, const int* indices,
                    int indexCount, BlendMode mode);
   bool ownsVideo_ = false;

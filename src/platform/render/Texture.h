@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/scene/Asset.h"
 
 struct SDL_Texture;
@@ -40,11 +42,15 @@ class Texture : public Asset {
   int width_ = 0, height_ = 0;
   bool opaque_ = false;
   bool fixedPixels_ = false;  // never drawn into after it was made (pictures, not targets)
-  // The device's copy of the whole picture scaled for upright draws at one steady size, so
-  // those draws are plain copies (software renderer; see GraphicsDevice::drawUprightQuad).
+  // The device's copy of the whole picture scaled and tinted for upright draws at one steady
+  // size and tint, so those draws are plain copies or blends (software renderer; see
+  // GraphicsDevice::drawUprightQuad).
   SDL_Texture* scaled_ = nullptr;
   int scaledW_ = 0, scaledH_ = 0;
-  int askedW_ = 0, askedH_ = 0;  // the scaled size the latest scaled draw wanted
+  std::uint32_t scaledTint_ = 0;  // RGBA bytes baked into the copy
+  int askedW_ = 0, askedH_ = 0;   // the size and tint the latest upright draw wanted
+  std::uint32_t askedTint_ = 0;
+  int tintedCopies_ = 0;  // tinted copies made so far
 };
 
 }  // namespace hs
