@@ -571,7 +571,9 @@ void GraphicsDevice::present(bool keepForScreenshot) {
     keptW_ = width();
     keptH_ = height();
     kept_.resize(static_cast<size_t>(keptW_) * keptH_ * 4);
-    if (!readPixels({0, 0, keptW_, keptH_}, kept_.data())) {
+    // Top row first, as the PNG writer takes it, so saving needs no second copy.
+    const SDL_Rect all{0, 0, keptW_, keptH_};
+    if (SDL_RenderReadPixels(renderer_, &all, kRgbaFormat, kept_.data(), keptW_ * 4) != 0) {
       kept_.clear();
       keptW_ = keptH_ = 0;
     }
@@ -584,17 +586,12 @@ bool GraphicsDevice::saveScreenshot(const std::string& pngPath, std::string* err
     setError(error, "no frame to save for '" + pngPath + "': none was presented with present(true)");
     return false;
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, keptW_, keptH_, 32, kRgbaFormat);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(kept_.data(), keptW_, keptH_, 32, keptW_ * 4, kRgbaFormat);
   if (!surface) {
     setError(error, std::string("cannot save screenshot: ") + SDL_GetError());
     return false;
   }
-  SDL_LockSurface(surface);
-  for (int y = 0; y < keptH_; ++y)
-    std::memcpy(static_cast<std::uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch,
-                kept_.data() + static_cast<size_t>(keptH_ - 1 - y) * keptW_ * 4,
-                static_cast<size_t>(keptW_) * 4);
-  SDL_UnlockSurface(surface);
   bool ok = IMG_SavePNG(surface, pngPath.c_str()) == 0;
   if (!ok) setError(error, "cannot write screenshot '" + pngPath + "': " + IMG_GetError());
   SDL_FreeSurface(surface);
