@@ -67,6 +67,8 @@ class GraphicsDevice {
   /// Switches the window between desktop fullscreen and windowed; false if headless or refused.
   bool toggleFullscreen();
   bool isHeadless() const { return window_ == nullptr; }
+  /// SDL's software renderer: every pixel drawn costs CPU time.
+  bool isSoftware() const { return software_; }
 
   /// Where the following clears, draws and reads go: a render target, or null for the screen.
   /// The target must outlive its use; destroying it falls back to the screen.
@@ -135,7 +137,7 @@ class GraphicsDevice {
   std::vector<std::weak_ptr<Texture>> made_;
   std::map<std::pair<std::string, float>, std::shared_ptr<Texture>> cache_;
 
-  std::vector<std::uint8_t> kept_;  // last frame kept for a screenshot, rows bottom-up
+  std::vector<std::uint8_t> kept_;  // last frame kept for a screenshot, rows top-down
   int keptW_ = 0, keptH_ = 0;
   std::vector<float> scratchXY_, scratchUV_;  // reused per draw call
   std::vector<std::uint8_t> scratchColors_;

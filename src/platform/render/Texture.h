@@ -30,6 +30,8 @@ class Texture : public Asset {
   SDL_Texture* sdl() const { return texture_; }
   /// Every pixel is fully opaque (known for loaded and generated pictures; false otherwise).
   bool opaque() const { return opaque_; }
+  /// Its pixels never change after it was made (loaded and generated pictures, not targets).
+  bool fixedPixels() const { return fixedPixels_; }
 
  private:
   friend class GraphicsDevice;
