@@ -269,10 +269,10 @@ std::size_t Renderer::drawComposed(Camera& camera, const std::vector<std::size_t
   if (!layer) layer = std::make_unique<ComposedLayer>();
   const int w = camera.pixelWidth(), h = camera.pixelHeight();
   std::size_t covered = layer->begin(w, h, camera.backgroundColor, f.keys);
-  if (covered == 0) {
-    const std::size_t stable = layer->worthComposing();
-    RenderTarget* target = stable > 0 ? layer->target(g) : nullptr;
-    if (!target) return 0;
+  // More stayed the same than the picture holds (or it holds what changed): compose again.
+  if (const std::size_t stable = layer->worthComposing(); stable > covered) {
+    RenderTarget* target = layer->target(g);
+    if (!target) return covered;
     g.setTarget(target);
     g.clear(camera.backgroundColor);
     for (std::size_t k = 0; k < stable; ++k) drawDrawing(visible[k], camera);
@@ -280,6 +280,7 @@ std::size_t Renderer::drawComposed(Camera& camera, const std::vector<std::size_t
     layer->composed(stable);
     covered = stable;
   }
+  if (covered == 0) return 0;
   // Every pixel of the picture is opaque: copied, not blended.
   const float fw = static_cast<float>(w), fh = static_cast<float>(h);
   const GraphicsDevice::Vertex v[4] = {{{0, 0}, {0, 0}, {1, 1, 1, 1}},
