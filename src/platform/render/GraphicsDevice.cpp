@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/render/RenderTarget.h"
@@ -608,6 +609,30 @@ std::shared_ptr<Texture> GraphicsDevice::loadTexture(const std::string& file, fl
   const auto key = std::make_pair(file, svg ? svgScale : 1.0f);
   if (auto it = cache_.find(key); it != cache_.end()) return it->second;
 
+  // A header that states the size plainly is enough to make the sprite: the pixels wait for
+  // the first draw, so pictures a scene never shows (a closed drawer, the end-of-level
+  // vignette, menu pages not turned to) cost neither load time nor memory.
+  if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
+    int w = 0, h = 0;
+    const bool sized = svg ? svgNaturalSize(rw, &w, &h) : pngSize(rw, &w, &h);
+    SDL_RWclose(rw);
+    if (sized) {
+      if (svg && svgScale != 1.0f) {
+        w = std::max(1, static_cast<int>(std::lround(w * svgScale)));
+        h = std::max(1, static_cast<int>(std::lround(h * svgScale)));
+      }
+      std::shared_ptr<Texture> texture(new Texture(nullptr, w, h));
+      texture->pending_ = this;
+      texture->file_ = file;
+      texture->svgScale_ = svg ? svgScale : 1.0f;
+      texture->fixedPixels_ = true;
+      texture->setPath(file);
+      track(texture);
+      cache_[key] = texture;
+      return texture;
+    }
+  }
+
   std::string why;
   SDL_Surface* surface = decodePicture(file, svg, svgScale, &why);
   if (!surface) {
@@ -675,8 +700,49 @@ std::shared_ptr<Texture> GraphicsDevice::createTexture(int w, int h, const std::
   return texture;
 }
 
-std::shared_ptr<Texture> GraphicsDevice::createTextureFromSurface(SDL_Surface* surface,
-                                                                  std::string* error) {
+bool GraphicsDevice::pngSize(SDL_RWops* rw, int* w, int* h) {
+  // The signature, then the IHDR chunk: its length, its name, width and height big-endian.
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  unsigned char head[24];
+  const size_t n = SDL_RWread(rw, head, 1, sizeof head);
+  SDL_RWseek(rw, 0, RW_SEEK_SET);
+  if (n != sizeof head || std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
+    return false;
+  auto be32 = [&](int at) {
+    return (static_cast<std::uint32_t>(head[at]) << 24) | (static_cast<std::uint32_t>(head[at + 1]) << 16) |
+           (static_cast<std::uint32_t>(head[at + 2]) << 8) | head[at + 3];
+  };
+  const std::uint32_t pw = be32(16), ph = be32(20);
+  if (pw == 0 || ph == 0 || pw > 65535 || ph > 65535) return false;
+  *w = static_cast<int>(pw);
+  *h = static_cast<int>(ph);
+  return true;
+}
+
+void GraphicsDevice::decodePending(Texture& texture) {
+  std::string why;
+  const bool svg = endsWithSvg(texture.file_);
+  SDL_Surface* surface = decodePicture(texture.file_, svg, texture.svgScale_, &why);
+  if (surface && (surface->w != texture.width_ || surface->h != texture.height_)) {
+    why = "decoded at " + std::to_string(surface->w) + "x" + std::to_string(surface->h) + ", not the " +
+          std::to_string(texture.width_) + "x" + std::to_string(texture.height_) + " its header gives";
+    SDL_FreeSurface(surface);
+    surface = nullptr;
+  }
+  bool opaque = false;
+  SDL_Texture* made = surface ? textureFromSurface(surface, &opaque, &why) : nullptr;
+  if (surface) SDL_FreeSurface(surface);
+  if (!made) {
+    std::fprintf(stderr, "huestick: cannot load texture '%s': %s\n", texture.file_.c_str(), why.c_str());
+    return;
+  }
+  SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
+  texture.texture_ = made;
+  texture.opaque_ = opaque;
+}
+
+SDL_Texture* GraphicsDevice::textureFromSurface(SDL_Surface* surface, bool* opaque, std::string* error) {
   // Converting first keeps straight alpha and avoids palette or colour-key surprises.
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, kTextureFormat, 0);
   if (!rgba) {
@@ -684,16 +750,21 @@ std::shared_ptr<Texture> GraphicsDevice::createTextureFromSurface(SDL_Surface* s
     return nullptr;
   }
   SDL_Texture* sdlTexture = SDL_CreateTextureFromSurface(renderer_, rgba);
-  bool opaque = false;
+  *opaque = false;
   if (sdlTexture && SDL_LockSurface(rgba) == 0) {
-    opaque = allOpaque(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch);
+    *opaque = allOpaque(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch);
     SDL_UnlockSurface(rgba);
   }
   SDL_FreeSurface(rgba);
-  if (!sdlTexture) {
-    setError(error, SDL_GetError());
-    return nullptr;
-  }
+  if (!sdlTexture) setError(error, SDL_GetError());
+  return sdlTexture;
+}
+
+std::shared_ptr<Texture> GraphicsDevice::createTextureFromSurface(SDL_Surface* surface,
+                                                                  std::string* error) {
+  bool opaque = false;
+  SDL_Texture* sdlTexture = textureFromSurface(surface, &opaque, error);
+  if (!sdlTexture) return nullptr;
   auto texture = adoptTexture(sdlTexture);
   if (texture) {
     texture->opaque_ = opaque;
@@ -709,13 +780,17 @@ std::shared_ptr<Texture> GraphicsDevice::adoptTexture(SDL_Texture* sdlTexture) {
   SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(sdlTexture, SDL_ScaleModeLinear);
   std::shared_ptr<Texture> texture(new Texture(sdlTexture, w, h));
+  track(texture);
+  return texture;
+}
+
+void GraphicsDevice::track(const std::shared_ptr<Texture>& texture) {
   // Drop dead entries now and then so the registry stays as small as the live set.
   if (made_.size() >= 64 && made_.size() == made_.capacity())
     made_.erase(std::remove_if(made_.begin(), made_.end(),
                                [](const std::weak_ptr<Texture>& t) { return t.expired(); }),
                 made_.end());
   made_.push_back(texture);
-  return texture;
 }
 
 }  // namespace hs

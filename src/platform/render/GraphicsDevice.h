@@ -101,14 +101,24 @@ class GraphicsDevice {
   /// reason in `why`. The caller frees the surface.
   static SDL_Surface* decodePicture(const std::string& file, bool svg, float svgScale,
                                     std::string* why);
+  /// The size a PNG file's header gives, read without decoding; false if it is no PNG.
+  static bool pngSize(SDL_RWops* rw, int* w, int* h);
   /// The natural size an SVG file's root tag gives in whole pixels (width and height, else
   /// the viewBox), read without rasterising; false when it gives it any other way.
   static bool svgNaturalSize(SDL_RWops* rw, int* w, int* h);
+  /// Decodes a loaded picture whose decoding was put off until its first use (Texture::sdl);
+  /// a file that fails then leaves a picture that draws nothing, and says so on stderr.
+  void decodePending(Texture& texture);
+  /// Drops the loader's cache; textures still held elsewhere live on.
+  void clearTextureCache() { cache_.clear(); }
 
   /// Backend access for the platform layer's own classes (render targets, fonts).
   SDL_Renderer* sdlRenderer() const { return renderer_; }
   /// Wraps a texture made on this renderer so it is released with the device.
   std::shared_ptr<Texture> adoptTexture(SDL_Texture* texture);
+  // The SDL texture and whether it is opaque, from a decoded surface.
+  SDL_Texture* textureFromSurface(SDL_Surface* surface, bool* opaque, std::string* error);
+  void track(const std::shared_ptr<Texture>& texture);
   /// A texture holding a copy of `surface` (any format; top row first, as SDL has it).
   std::shared_ptr<Texture> createTextureFromSurface(SDL_Surface* surface, std::string* error);
 

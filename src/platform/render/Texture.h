@@ -1,11 +1,14 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/scene/Asset.h"
 
 struct SDL_Texture;
 
 namespace hs {
+
+class GraphicsDevice;
 
 /// A rectangle of whole pixels with (x, y) at its bottom-left pixel, counted from the
 /// bottom-left pixel of the screen, render target, texture or image it lies in.
@@ -26,8 +29,12 @@ class Texture : public Asset {
   /// Size in texture pixels (at least 1 for a live texture).
   int width() const { return width_; }
   int height() const { return height_; }
-  /// The renderer's texture; null once the device that made it was destroyed.
-  SDL_Texture* sdl() const { return texture_; }
+  /// The renderer's texture; null once the device that made it was destroyed. A loaded
+  /// picture is decoded here, on its first use, so pictures never shown cost nothing.
+  SDL_Texture* sdl() const {
+    if (!texture_ && pending_) decode();
+    return texture_;
+  }
   /// Every pixel is fully opaque (known for loaded and generated pictures; false otherwise).
   bool opaque() const { return opaque_; }
   /// Its pixels never change after it was made (loaded and generated pictures, not targets).
@@ -39,10 +46,15 @@ class Texture : public Asset {
       : texture_(texture), width_(width), height_(height) {}
   // Called by the device as it shuts down: SDL textures must die before their renderer.
   void release();
+  void decode() const;
 
-  SDL_Texture* texture_ = nullptr;
+  mutable SDL_Texture* texture_ = nullptr;
   int width_ = 0, height_ = 0;
-  bool opaque_ = false;
+  mutable bool opaque_ = false;
+  // A picture whose size its file's header gave: decoded by this device at its first use.
+  GraphicsDevice* pending_ = nullptr;
+  std::string file_;
+  float svgScale_ = 1;
   bool fixedPixels_ = false;  // never drawn into after it was made (pictures, not targets)
   // The device's copy of the whole picture scaled and tinted for upright draws at one steady
   // size and tint, so those draws are plain copies or blends (software renderer; see
