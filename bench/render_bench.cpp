@@ -8,7 +8,7 @@
 // placed stickers  level 3 with 40 placed stickers         vs level 3 as it loads
 // logic frame      level 3 with nothing drawn on screen     (frames per second)
 // map capture      render into a target and read it back   vs a bare SDL_RenderReadPixels
-// 30 sprites       background and 30 turned, tinted tiles  vs the same draws in plain SDL
+// 30 sprites       background and 30 turning, tinted tiles vs the same draws in plain SDL
 // scene load       scene file to first frame, headless     (milliseconds)
 #include <SDL.h>
 #include <SDL_image.h>
@@ -188,8 +188,17 @@ void engineScene(benchmark::State& state, bool capture) {
     std::fprintf(stderr, "bench: %s\n", err.c_str());
     std::exit(1);
   }
-  for (int i = 0; i < 10; ++i) engine->runFrame();
-  for (auto _ : state) engine->runFrame();
+  // The tiles turn a little every frame, so each frame draws them all again.
+  std::vector<hs::GameObject*> tiles;
+  for (int i = 0; !capture && i < kSprites; ++i) tiles.push_back(engine->find("s" + std::to_string(i)));
+  int frame = 0;
+  auto step = [&] {
+    ++frame;
+    for (int i = 0; i < static_cast<int>(tiles.size()); ++i) tiles[i]->setRotationZ(static_cast<float>(i * 12 + frame % 360));
+    engine->runFrame();
+  };
+  for (int i = 0; i < 10; ++i) step();
+  for (auto _ : state) step();
 }
 
 SDL_Texture* loadSvg(SDL_Renderer* r, const char* file, float scale) {
@@ -226,7 +235,9 @@ void bareScene(benchmark::State& state, bool capture) {
   SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
   const float ppu = h / 10.0f;
+  int frame = 0;
   for (auto _ : state) {
+    ++frame;
     if (capture) {
       SDL_SetRenderTarget(r, target);
       SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
@@ -238,7 +249,7 @@ void bareScene(benchmark::State& state, bool capture) {
     SDL_RenderCopyF(r, bg, nullptr, &bgRect);
     for (int i = 0; !capture && i < kSprites; ++i) {
       const float x = -8.0f + static_cast<float>(i % 10) * 1.75f, y = -3.0f + static_cast<float>(i / 10) * 3.0f;
-      quad(r, tile, w / 2.0f + x * ppu, h / 2.0f - y * ppu, 0.5f * ppu, 0.5f * ppu, i * 12.0f,
+      quad(r, tile, w / 2.0f + x * ppu, h / 2.0f - y * ppu, 0.5f * ppu, 0.5f * ppu, static_cast<float>(i * 12 + frame % 360),
            {static_cast<Uint8>((i % 3) * 127), 128, static_cast<Uint8>((i % 5) * 63), 255});
     }
     if (capture) {
