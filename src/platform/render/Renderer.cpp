@@ -173,6 +173,7 @@ void Renderer::collectDrawings() {
 
 void Renderer::render() {
   Frame& f = *frame_;
+  triangles_ = 0;
   const double now = engine_.clock().time();
   for (std::size_t i = 0; i < animators_.size(); ++i)
     if (animators_[i]->isActiveAndEnabled()) animators_[i]->step(now);
@@ -340,6 +341,7 @@ void Renderer::drawDrawing(std::size_t item, const Camera& camera) {
     for (int i = 0; i < 4; ++i) v[i] = {s[i], d.uvs[i], d.color};
     static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
     engine_.graphics().drawTriangles(d.texture.get(), v, 4, kQuad, 6, BlendMode::Blend);
+    triangles_ += 2;
     return;
   }
   if (std::fabs(det) < 1e-12f) return;
@@ -402,6 +404,7 @@ void Renderer::drawRegion(const ConvexRegion& region, std::size_t item, const Ve
   }
   engine_.graphics().drawTriangles(d.texture.get(), f.vertices.data(), static_cast<int>(f.vertices.size()),
                                    f.indices.data(), static_cast<int>(f.indices.size()), BlendMode::Blend);
+  triangles_ += static_cast<int>(f.indices.size() / 3);
 }
 
 void Renderer::postRender(Camera& camera) {

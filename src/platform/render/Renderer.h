@@ -72,6 +72,10 @@ class Renderer {
   /// Changes whenever setDrawingLayers does (drawings cache their resolved layer by it).
   uint32_t drawingLayersVersion() const { return layersVersion_; }
 
+  /// Triangles the last render() handed to the device (all cameras): what a frame costs in
+  /// draws, for tests.
+  int lastTriangleCount() const { return triangles_; }
+
  private:
   struct Frame;
   void buildSceneOrder();
@@ -93,7 +97,8 @@ class Renderer {
   std::vector<Animator*> animators_;
   std::vector<std::string> layers_{"Default"};
   uint32_t layersVersion_ = 1;
-  uint64_t removals_ = 0;  // counts leaving components: the frame's lists may hold them
+  uint64_t removals_ = 0;
+  int triangles_ = 0;  // counts leaving components: the frame's lists may hold them
   std::unique_ptr<Frame> frame_;  // per-frame lists, reused so steady frames allocate nothing
   // Per screen camera: its unchanging back drawings composed once (software renderer).
   std::map<const Camera*, std::unique_ptr<ComposedLayer>> composed_;
