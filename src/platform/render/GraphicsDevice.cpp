@@ -488,12 +488,9 @@ SDL_Texture* GraphicsDevice::scaledFor(const Texture& texture, SDL_Rect& src, SD
     SDL_SetRenderTarget(renderer_, made);
     // Replacing, not blending: the copy holds the tinted pixels themselves, alpha included.
     SDL_SetTextureBlendMode(original, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(original, tint[0], tint[1], tint[2]);
-    SDL_SetTextureAlphaMod(original, tint[3]);
-    if (wanted == kPlain) {
-      SDL_SetTextureColorMod(original, 255, 255, 255);
-      SDL_SetTextureAlphaMod(original, 255);
-    }
+    const bool bake = wanted != kPlain;
+    SDL_SetTextureColorMod(original, bake ? tint[0] : 255, bake ? tint[1] : 255, bake ? tint[2] : 255);
+    SDL_SetTextureAlphaMod(original, bake ? tint[3] : 255);
     SDL_RenderCopy(renderer_, original, nullptr, nullptr);
     SDL_SetTextureColorMod(original, 255, 255, 255);
     SDL_SetTextureAlphaMod(original, 255);
