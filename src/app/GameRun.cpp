@@ -116,7 +116,8 @@ int GameRun::start(const std::vector<std::string>& args, const std::string& exeP
   config.fixedDt = opt_.fixedDt > 0 ? opt_.fixedDt : (opt_.headless ? 1.0 / 60.0 : 0.0);
   config.seeded = opt_.seeded;
   config.seed = opt_.seed;
-  config.keepFrames = !opt_.screenshot.empty();
+  // A run of a known length reads back only its last frame for the screenshot.
+  config.keepFrames = !opt_.screenshot.empty() && opt_.frames < 0;
   // Headless without a screenshot nobody sees the screen: play the logic only.
   config.drawScreen = !opt_.headless || !opt_.screenshot.empty();
 
@@ -143,6 +144,7 @@ int GameRun::start(const std::vector<std::string>& args, const std::string& exeP
 bool GameRun::frame() {
   if (!engine_ || engine_->quitRequested() || (opt_.frames >= 0 && framesRun_ >= opt_.frames))
     return false;
+  if (!opt_.screenshot.empty() && framesRun_ + 1 == opt_.frames) engine_->keepNextFrame();
   engine_->runFrame();
   PageBridge::frameShown(framesRun_);
   ++framesRun_;

@@ -31,6 +31,11 @@ float clampTo(float v, float lo, float hi) {
   return v;
 }
 
+// World y of the screen point (screenX, row): where a box bottom rests on that pixel row.
+float worldYOfRow(const ScreenProjection& cam, float screenX, int row) {
+  return cam.screenToWorld({screenX, static_cast<float>(row), 0}).y;
+}
+
 SpriteRenderer& drawingOf(const GameObject& obj) {
   return *Ref<SpriteRenderer>(obj.getComponent<SpriteRenderer>());
 }
@@ -117,23 +122,12 @@ void scPlayer::update() {
   anim->setBool("jumping", isGrounded);
 }
 
-Vec2 scPlayer::toScreen(Vec2 world) const {
-  return playerCam->worldToScreenPoint({world.x, world.y, 0}).xy();
-}
-
-float scPlayer::worldYOfRow(float screenX, int row) const {
-  return playerCam->screenToWorldPoint({screenX, static_cast<float>(row), 0}).y;
-}
-
-bool scPlayer::isOwnColour(const Image& map, int x, int y) const {
-  return colorsEqual(map.getPixel(x, y), playerColor);
-}
-
-void scPlayer::computeSamplePoints() {
+void scPlayer::computeSamplePoints(const ScreenProjection& cam) {
   const float hw = scaledBox.x;
   const float hh = scaledBox.y;
+  auto toScreen = [&](Vec2 world) { return cam.worldToScreen({world.x, world.y, 0}).xy(); };
   // The four edge probes and their one-pixel-out twins, then the two head corners.
-  const std::array<Vec2, 8> edges = edgeProbes(*playerCam, position, scaledBox);
+  const std::array<Vec2, 8> edges = edgeProbes(cam, position, scaledBox);
   std::copy(edges.begin(), edges.end(), pixels.begin());
   pixels[8] = toScreen(position + Vec2{hw, hh});
   pixels[9] = pixels[8] + Vec2{1, 0};
@@ -159,11 +153,11 @@ void scPlayer::collisionStep(float dt) {
   if (!mapImage) throw NullReference("scGameController.mapTexture holds no image");
   const Image& map = *mapImage;
 
-  computeSamplePoints();
-  // Casts truncate toward zero, as the reads of the map image always have.
-  for (std::size_t i = 0; i < pixels.size(); ++i)
-    collisions[i] =
-        isOwnColour(map, static_cast<int>(pixels[i].x), static_cast<int>(pixels[i].y));
+  // The camera's mapping and the colour's bytes once for the whole step.
+  const ScreenProjection cam = playerCam->projection();
+  const PixelColour own(playerColor);
+  computeSamplePoints(cam);
+  for (std::size_t i = 0; i < pixels.size(); ++i) collisions[i] = colourAt(map, pixels[i], own);
 
   isGrounded = false;
   if (collisions[1] && velocity.y > 0) velocity.y = 0;  // ceiling
@@ -172,8 +166,8 @@ void scPlayer::collisionStep(float dt) {
     velocity.x = 0;
   }
   // The side limits: the screen's edges, or the level's own area where the screen is wider.
-  const float fitLeft = toScreen({playerCam->gameObject().position().x - playerCam->fitHalfWidth(), 0}).x;
-  const float fitRight = toScreen({playerCam->gameObject().position().x + playerCam->fitHalfWidth(), 0}).x;
+  const float fitLeft = cam.worldToScreen({cam.centre.x - playerCam->fitHalfWidth(), 0, 0}).x;
+  const float fitRight = cam.worldToScreen({cam.centre.x + playerCam->fitHalfWidth(), 0, 0}).x;
   const float leftEdge = std::max(0.0f, fitLeft);
   const float rightEdge = std::min(static_cast<float>(engine().screenWidth()), fitRight);
   const float rowScale = playerCam->pixelsPerUnit() / kTunedPixelsPerUnit;
@@ -218,14 +212,14 @@ void scPlayer::collisionStep(float dt) {
   const int by = static_cast<int>(pixels[4].y);
   // A slope rising under the feet: lift the box onto the first free row above.
   if (isGrounded && collisions[4]) {
-    const int k = scanColumn(map, bx, by, +1, scaledRows(kPushUpRows, rowScale), playerColor, false);
-    if (k >= 0) position.y = scaledBox.y + worldYOfRow(pixels[4].x, by + k);
+    const int k = scanColumn(map, bx, by, +1, scaledRows(kPushUpRows, rowScale), own, false);
+    if (k >= 0) position.y = scaledBox.y + worldYOfRow(cam, pixels[4].x, by + k);
   }
   // Just walked off a step or down a slope: rest on the row above the ground found below.
   if (wasGrounded && !isGrounded) {
-    const int k = scanColumn(map, bx, by, -1, scaledRows(kSnapDownRows, rowScale), playerColor, true);
+    const int k = scanColumn(map, bx, by, -1, scaledRows(kSnapDownRows, rowScale), own, true);
     if (k >= 0) {
-      position.y = scaledBox.y + worldYOfRow(pixels[4].x, by - k + 1);
+      position.y = scaledBox.y + worldYOfRow(cam, pixels[4].x, by - k + 1);
       isGrounded = true;
     }
   }

@@ -89,10 +89,7 @@ class scPlayer : public Behaviour {
 
  private:
   void collisionStep(float dt);
-  void computeSamplePoints();
-  Vec2 toScreen(Vec2 world) const;
-  float worldYOfRow(float screenX, int row) const;
-  bool isOwnColour(const Image& map, int x, int y) const;
+  void computeSamplePoints(const ScreenProjection& cam);
   /// One show step of the catch animations; `recolourStar` turns and tints the star too.
   void showCaught(float f, bool recolourStar);
   void playOnce(const AssetRef<AudioClip>& clip, float volume);

@@ -1,13 +1,36 @@
 #include "common/ColourProbe.h"
 
+#include <cstring>
+
 #include "common/ColorMath.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GraphicsDevice.h"
 #include "platform/render/Image.h"
 
 namespace hs {
 
+PixelColour::PixelColour(Color colour) {
+  // Only the nearest 8-bit colour can be within colorsEqual's reach (one step apart is far
+  // outside it), so the colour matches exactly the pixels holding these bytes, if it matches
+  // those at all.
+  const std::uint8_t bytes[4] = {colorByte(colour.r), colorByte(colour.g), colorByte(colour.b),
+                                 colorByte(colour.a)};
+  matchable_ = colorsEqual(colour, Color::fromBytes(bytes[0], bytes[1], bytes[2], bytes[3]));
+  std::memcpy(&packed_, bytes, 4);
+}
+
+bool PixelColour::at(const Image& map, int x, int y) const {
+  std::uint32_t pixel = 0;
+  std::memcpy(&pixel, map.pixelAt(x, y), 4);
+  return matchable_ && pixel == packed_;
+}
+
 std::array<Vec2, 8> edgeProbes(const Camera& camera, Vec2 centre, Vec2 halfSize) {
-  auto screen = [&](Vec2 w) { return camera.worldToScreenPoint({w.x, w.y, 0}).xy(); };
+  return edgeProbes(camera.projection(), centre, halfSize);
+}
+
+std::array<Vec2, 8> edgeProbes(const ScreenProjection& projection, Vec2 centre, Vec2 halfSize) {
+  auto screen = [&](Vec2 w) { return projection.worldToScreen({w.x, w.y, 0}).xy(); };
   std::array<Vec2, 8> p{};
   // Even points lie on the box; each odd one is one pixel further out.
   p[0] = screen(centre + Vec2{0, halfSize.y});
@@ -22,14 +45,22 @@ std::array<Vec2, 8> edgeProbes(const Camera& camera, Vec2 centre, Vec2 halfSize)
 }
 
 bool colourAt(const Image& map, Vec2 screenPoint, Color colour) {
+  return colourAt(map, screenPoint, PixelColour(colour));
+}
+
+bool colourAt(const Image& map, Vec2 screenPoint, const PixelColour& colour) {
   // Casts truncate toward zero, as every read of the map image does.
-  return colorsEqual(map.getPixel(static_cast<int>(screenPoint.x), static_cast<int>(screenPoint.y)),
-                     colour);
+  return colour.at(map, static_cast<int>(screenPoint.x), static_cast<int>(screenPoint.y));
 }
 
 int scanColumn(const Image& map, int x, int y, int step, int rows, Color colour, bool match) {
+  return scanColumn(map, x, y, step, rows, PixelColour(colour), match);
+}
+
+int scanColumn(const Image& map, int x, int y, int step, int rows, const PixelColour& colour,
+               bool match) {
   for (int k = 0; k < rows; ++k)
-    if (colorsEqual(map.getPixel(x, y + k * step), colour) == match) return k;
+    if (colour.at(map, x, y + k * step) == match) return k;
   return -1;
 }
 

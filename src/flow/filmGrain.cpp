@@ -15,8 +15,10 @@ namespace hs {
 HS_REGISTER(filmGrain)
 
 namespace {
-// The picture is this much larger than the screen, so the part shown can wander.
-constexpr float kMargin = 1.25f;
+// Grain pixels the picture has beyond the screen on each axis, so the part shown can wander.
+// Any shift of random noise looks like new noise: a small room keeps the picture (and its
+// copy scaled to the screen) not much larger than the screen.
+constexpr int kRoom = 24;
 }  // namespace
 
 void filmGrain::describe(Describer& d) {
@@ -28,8 +30,8 @@ void filmGrain::describe(Describer& d) {
 
 void filmGrain::awake() {
   const float scale = std::max(1.0f, pixelScale);
-  const int w = static_cast<int>(std::ceil(engine().screenWidth() / scale * kMargin));
-  const int h = static_cast<int>(std::ceil(engine().screenHeight() / scale * kMargin));
+  const int w = static_cast<int>(std::ceil(engine().screenWidth() / scale)) + kRoom;
+  const int h = static_cast<int>(std::ceil(engine().screenHeight() / scale)) + kRoom;
   makePicture(std::max(w, 8), std::max(h, 8));
   jitter();
 }

@@ -245,7 +245,8 @@ void Engine::runFrame() {
   renderer_->render();
   if (drawsScreen()) {
     ui_->draw();
-    graphics_->present(config_.keepFrames);
+    graphics_->present(config_.keepFrames || keepNext_ || quit_);
+    keepNext_ = false;
   } else {
     ui_->skipDraw();
   }

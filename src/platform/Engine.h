@@ -100,6 +100,9 @@ class Engine {
   /// Runs one whole frame (see the class comment for its order).
   void runFrame();
   bool quitRequested() const { return quit_; }
+  /// Keeps the next presented frame for a screenshot (as `keepFrames` does for every frame);
+  /// a frame in which a quit is asked for is kept too, so it can be the run's last picture.
+  void keepNextFrame() { keepNext_ = true; }
   void requestQuit() { quit_ = true; }
 
   // --- services ---
@@ -135,6 +138,7 @@ class Engine {
   void collectBehaviours();
 
   EngineConfig config_;
+  bool keepNext_ = false;
   BuildList build_;
   Clock clock_;
   Random random_;

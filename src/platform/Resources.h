@@ -59,6 +59,10 @@ class Resources : public AssetSource {
   /// engine only logs "open url: <address>". Returns whether the address was accepted.
   bool openUrl(const std::string& url);
 
+  /// Forgets cached assets; ones still referenced stay alive where they are used (a cold
+  /// load in the benchmarks).
+  void clearCache() { cache_.clear(); }
+
  private:
   std::shared_ptr<Asset> loadUncached(AssetKind kind, const std::string& path, std::string* error);
   std::shared_ptr<Asset> loadSpriteFile(const std::string& path, std::string* error);

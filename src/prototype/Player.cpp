@@ -83,8 +83,9 @@ void Player::checkCollisions() {
   // Before the level state has made its placeholder there is no map: nothing is own colour.
   const Image* map = gameController ? gameController->mapTexture.get() : nullptr;
   computeSamplePoints();
+  const PixelColour own(playerColor);  // its bytes once for the whole step
   for (std::size_t i = 0; i < pixels.size(); ++i)
-    collisions[i] = map && colourAt(*map, pixels[i], playerColor);
+    collisions[i] = map && colourAt(*map, pixels[i], own);
 
   isGrounded = false;
   if (collisions[1] && velocity.y > 0) {  // ceiling
@@ -113,12 +114,12 @@ void Player::checkCollisions() {
   const int by = static_cast<int>(pixels[4].y);
   // Feet inside the ground (a step or a rising slope): lift the box onto the first free row.
   if (isGrounded && collisions[4]) {
-    const int k = scanColumn(*map, bx, by, +1, kStepUpRows, playerColor, false);
+    const int k = scanColumn(*map, bx, by, +1, kStepUpRows, own, false);
     if (k >= 0) position.y = scaledBox.y + worldYOfRow(pixels[4].x, by + k);
   }
   // Just left the ground: a falling slope or a low step close below keeps it standing.
   if (wasGrounded && !isGrounded) {
-    const int k = scanColumn(*map, bx, by, -1, kSnapDownRows, playerColor, true);
+    const int k = scanColumn(*map, bx, by, -1, kSnapDownRows, own, true);
     if (k >= 0) {
       position.y = scaledBox.y + worldYOfRow(pixels[4].x, by - k + 1);
       isGrounded = true;

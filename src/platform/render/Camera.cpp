@@ -49,14 +49,18 @@ float Camera::pixelsPerUnit() const {
   return static_cast<float>(pixelHeight()) / (2.0f * viewHalfHeight());
 }
 
-Vec3 Camera::worldToScreenPoint(Vec3 world) const {
-  Vec3 c = gameObject().position();
-  float h = static_cast<float>(pixelHeight());
-  float w = static_cast<float>(pixelWidth());
-  float unitsToPixels = h / (2.0f * viewHalfHeight());
-  return {(world.x - c.x) * unitsToPixels + w * 0.5f, (world.y - c.y) * unitsToPixels + h * 0.5f,
-          world.z - c.z};
+ScreenProjection Camera::projection() const {
+  ScreenProjection p;
+  p.centre = gameObject().position();
+  p.height = static_cast<float>(pixelHeight());
+  p.width = static_cast<float>(pixelWidth());
+  const float halfHeight = viewHalfHeight();
+  p.unitsToPixels = p.height / (2.0f * halfHeight);
+  p.pixelsToUnits = (2.0f * halfHeight) / p.height;
+  return p;
 }
+
+Vec3 Camera::worldToScreenPoint(Vec3 world) const { return projection().worldToScreen(world); }
 
 Affine2 Camera::worldToScreenMatrix() const {
   Vec3 c = gameObject().position();
@@ -71,14 +75,7 @@ Affine2 Camera::worldToScreenMatrix() const {
   return m;
 }
 
-Vec3 Camera::screenToWorldPoint(Vec3 screen) const {
-  Vec3 c = gameObject().position();
-  float h = static_cast<float>(pixelHeight());
-  float w = static_cast<float>(pixelWidth());
-  float pixelsToUnits = (2.0f * viewHalfHeight()) / h;
-  return {(screen.x - w * 0.5f) * pixelsToUnits + c.x, (screen.y - h * 0.5f) * pixelsToUnits + c.y,
-          c.z + screen.z};
-}
+Vec3 Camera::screenToWorldPoint(Vec3 screen) const { return projection().screenToWorld(screen); }
 
 Ray Camera::screenPointToRay(Vec2 screen) const {
   Vec3 origin = screenToWorldPoint({screen.x, screen.y, 0});

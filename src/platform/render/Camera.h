@@ -15,6 +15,26 @@ struct Ray {
   Vec3 direction;
 };
 
+/// A camera's mapping between world points and screen pixels, taken once and applied to many
+/// points (a character's collision probes): the same arithmetic as the camera's own calls, so
+/// the results are the same to the bit, without asking the object and the target per point.
+struct ScreenProjection {
+  Vec3 centre;              ///< the camera's world position
+  float width = 0, height = 0;  ///< target size in pixels
+  float unitsToPixels = 0, pixelsToUnits = 0;
+
+  /// World point -> screen pixels; z is the world distance in front of the camera.
+  Vec3 worldToScreen(Vec3 world) const {
+    return {(world.x - centre.x) * unitsToPixels + width * 0.5f,
+            (world.y - centre.y) * unitsToPixels + height * 0.5f, world.z - centre.z};
+  }
+  /// Screen pixels (z: distance in front of the camera) -> world point.
+  Vec3 screenToWorld(Vec3 screen) const {
+    return {(screen.x - width * 0.5f) * pixelsToUnits + centre.x,
+            (screen.y - height * 0.5f) * pixelsToUnits + centre.y, centre.z + screen.z};
+  }
+};
+
 /// An orthographic camera looking along +z from its object's world position. It sees
 /// `orthographicSize` world units above and below its centre, and as much as the aspect of
 /// its target allows to the sides; with `minAspect` set, a target narrower than that aspect
@@ -59,6 +79,8 @@ class Camera : public Component {
   /// Target pixels per world unit.
   float pixelsPerUnit() const;
 
+  /// The mapping worldToScreenPoint and screenToWorldPoint apply, as it stands now.
+  ScreenProjection projection() const;
   /// World point -> screen pixels; z is the world distance in front of the camera.
   Vec3 worldToScreenPoint(Vec3 world) const;
   /// The same mapping as worldToScreenPoint for x and y, as one matrix (drawing many points).

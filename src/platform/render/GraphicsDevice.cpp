@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/render/RenderTarget.h"
@@ -19,6 +20,8 @@ constexpr Uint32 kRgbaFormat = SDL_PIXELFORMAT_RGBA32;
 // Pictures live in the layout the render targets and most displays use, so the software
 // renderer's blitters copy and blend them without converting every pixel.
 constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+// Tinted copies one picture may make before it keeps a plain one (see scaledFor).
+constexpr int kMaxTintedCopies = 8;
 
 void setError(std::string* error, const std::string& message) {
   if (error) *error = message;
@@ -420,8 +423,15 @@ bool GraphicsDevice::drawUprightQuad(const Texture* texture, const Vertex* v, in
     clipToTarget(dst.x, dst.w, src.x, src.w, static_cast<float>(targetWidth()), clipped.x, clipped.w, part.x, part.w);
     clipToTarget(dst.y, dst.h, src.y, src.h, static_cast<float>(targetHeight()), clipped.y, clipped.h, part.y, part.h);
     if (part.w > 0 && part.h > 0) {
-      SDL_Texture* from = scaledFor(*texture, part, clipped, src, dst);
+      const std::uint8_t tint[4] = {colorByte(k.r), colorByte(k.g), colorByte(k.b), colorByte(k.a)};
+      bool tinted = false;
+      SDL_Texture* from = scaledFor(*texture, part, clipped, src, dst, tint, &tinted);
       modulate(from);
+      // SDL's blitters for tinted pictures are several times slower than its plain ones.
+      if (tinted) {
+        SDL_SetTextureColorMod(from, 255, 255, 255);
+        SDL_SetTextureAlphaMod(from, 255);
+      }
       SDL_RenderCopyF(renderer_, from, &part, &clipped);
       // The triangle way multiplies the texture's own modulation in too: leave it neutral.
       SDL_SetTextureColorMod(from, 255, 255, 255);
@@ -437,46 +447,65 @@ bool GraphicsDevice::drawUprightQuad(const Texture* texture, const Vertex* v, in
 }
 
 // SDL's software renderer scales a blended or tinted copy through a temporary picture made and
-// filtered on every draw. A picture shown upright at one size frame after frame (backgrounds,
-// buttons, terrain, the grain) gets a copy at that size instead, made once, the second time in
-// a row that size is asked for, so sizes that change every frame (animations, zooms) never make
-// one. Each picture keeps one copy; only pictures whose pixels never change get one.
+// filtered on every draw, and blends tinted pixels in a generic, much slower loop. A picture
+// shown upright at one size and tint frame after frame (backgrounds, buttons, terrain, the
+// grain) gets a copy at that size with the tint baked in, made the same way SDL's own copy
+// makes its pixels, once, the second time in a row that size and tint are asked for; so sizes
+// or tints that change every frame (animations, zooms, fades) never make one. Each picture
+// keeps one copy; only pictures whose pixels never change get one.
 SDL_Texture* GraphicsDevice::scaledFor(const Texture& texture, SDL_Rect& src, SDL_FRect& dst,
-                                       const SDL_Rect& whole, const SDL_FRect& wholeDst) {
+                                       const SDL_Rect& whole, const SDL_FRect& wholeDst,
+                                       const std::uint8_t tint[4], bool* tinted) {
+  *tinted = false;
   SDL_Texture* original = texture.texture_;
   // Only on the screen: what a render target holds (the map the characters read) must not
   // depend on which sizes were drawn before.
   if (!software_ || !texture.fixedPixels_ || !target_.expired()) return original;
-  if (std::fabs(wholeDst.w - static_cast<float>(whole.w)) < 0.5f &&
-      std::fabs(wholeDst.h - static_cast<float>(whole.h)) < 0.5f)
-    return original;  // already at its size
-  const double sx = wholeDst.w / whole.w, sy = wholeDst.h / whole.h;
+  constexpr std::uint32_t kPlain = 0xFFFFFFFFu;
+  auto& t = const_cast<Texture&>(texture);
+  std::uint32_t packedTint = 0;
+  std::memcpy(&packedTint, tint, 4);
+  // A picture drawn with several tints in turn (one of a row of buttons pressed) would make a
+  // new copy every frame: after a few it keeps one plain copy and tints while drawing.
+  const std::uint32_t wanted = t.tintedCopies_ < kMaxTintedCopies ? packedTint : kPlain;
+  const bool atSize = std::fabs(wholeDst.w - static_cast<float>(whole.w)) < 0.5f &&
+                      std::fabs(wholeDst.h - static_cast<float>(whole.h)) < 0.5f;
+  if (atSize && wanted == kPlain) return original;  // SDL's own copy is as fast
+  const double sx = atSize ? 1.0 : wholeDst.w / whole.w, sy = atSize ? 1.0 : wholeDst.h / whole.h;
   const int w = static_cast<int>(std::lround(texture.width_ * sx));
   const int h = static_cast<int>(std::lround(texture.height_ * sy));
   // Copies bigger than a few screens would cost more memory than they save time.
   const double limit = 4.0 * width() * height();
   if (w < 1 || h < 1 || static_cast<double>(w) * h > limit) return original;
-  auto& t = const_cast<Texture&>(texture);
-  if (!(t.scaled_ && t.scaledW_ == w && t.scaledH_ == h)) {
-    const bool again = t.askedW_ == w && t.askedH_ == h;
-    t.askedW_ = w;
-    t.askedH_ = h;
-    if (!again) return original;
+  const bool again = t.askedW_ == w && t.askedH_ == h && t.askedTint_ == wanted;
+  t.askedW_ = w;
+  t.askedH_ = h;
+  t.askedTint_ = wanted;
+  if (!(t.scaled_ && t.scaledW_ == w && t.scaledH_ == h && t.scaledTint_ == wanted) && again) {
     SDL_Texture* made = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!made) return original;
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, made);
+    // Replacing, not blending: the copy holds the tinted pixels themselves, alpha included.
     SDL_SetTextureBlendMode(original, SDL_BLENDMODE_NONE);
+    const bool bake = wanted != kPlain;
+    SDL_SetTextureColorMod(original, bake ? tint[0] : 255, bake ? tint[1] : 255, bake ? tint[2] : 255);
+    SDL_SetTextureAlphaMod(original, bake ? tint[3] : 255);
+    SDL_RenderCopy(renderer_, original, nullptr, nullptr);
     SDL_SetTextureColorMod(original, 255, 255, 255);
     SDL_SetTextureAlphaMod(original, 255);
-    SDL_RenderCopy(renderer_, original, nullptr, nullptr);
     SDL_SetRenderTarget(renderer_, previous);
     SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
     if (t.scaled_) SDL_DestroyTexture(t.scaled_);
+    if (wanted != kPlain) ++t.tintedCopies_;
     t.scaled_ = made;
     t.scaledW_ = w;
     t.scaledH_ = h;
+    t.scaledTint_ = wanted;
   }
+  if (!(t.scaled_ && t.scaledW_ == w && t.scaledH_ == h)) return original;
+  // A copy tinted otherwise cannot be tinted again; a plain one is tinted while drawing.
+  if (t.scaledTint_ != kPlain && t.scaledTint_ != packedTint) return original;
   // The same texels on the copy, drawn one copy pixel to one target pixel.
   const double fx = static_cast<double>(w) / texture.width_, fy = static_cast<double>(h) / texture.height_;
   const int x0 = static_cast<int>(std::lround(src.x * fx)), x1 = static_cast<int>(std::lround((src.x + src.w) * fx));
@@ -485,6 +514,7 @@ SDL_Texture* GraphicsDevice::scaledFor(const Texture& texture, SDL_Rect& src, SD
   src = {x0, y0, x1 - x0, y1 - y0};
   // Placed where SDL puts a copy (it truncates the corner), so it lines up with the map.
   dst = {std::trunc(dst.x), std::trunc(dst.y), static_cast<float>(src.w), static_cast<float>(src.h)};
+  *tinted = t.scaledTint_ == packedTint;
   return t.scaled_;
 }
 
@@ -539,7 +569,9 @@ void GraphicsDevice::present(bool keepForScreenshot) {
     keptW_ = width();
     keptH_ = height();
     kept_.resize(static_cast<size_t>(keptW_) * keptH_ * 4);
-    if (!readPixels({0, 0, keptW_, keptH_}, kept_.data())) {
+    // Top row first, as the PNG writer takes it, so saving needs no second copy.
+    const SDL_Rect all{0, 0, keptW_, keptH_};
+    if (SDL_RenderReadPixels(renderer_, &all, kRgbaFormat, kept_.data(), keptW_ * 4) != 0) {
       kept_.clear();
       keptW_ = keptH_ = 0;
     }
@@ -552,17 +584,12 @@ bool GraphicsDevice::saveScreenshot(const std::string& pngPath, std::string* err
     setError(error, "no frame to save for '" + pngPath + "': none was presented with present(true)");
     return false;
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, keptW_, keptH_, 32, kRgbaFormat);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(kept_.data(), keptW_, keptH_, 32, keptW_ * 4, kRgbaFormat);
   if (!surface) {
     setError(error, std::string("cannot save screenshot: ") + SDL_GetError());
     return false;
   }
-  SDL_LockSurface(surface);
-  for (int y = 0; y < keptH_; ++y)
-    std::memcpy(static_cast<std::uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch,
-                kept_.data() + static_cast<size_t>(keptH_ - 1 - y) * keptW_ * 4,
-                static_cast<size_t>(keptW_) * 4);
-  SDL_UnlockSurface(surface);
   bool ok = IMG_SavePNG(surface, pngPath.c_str()) == 0;
   if (!ok) setError(error, "cannot write screenshot '" + pngPath + "': " + IMG_GetError());
   SDL_FreeSurface(surface);
@@ -578,6 +605,30 @@ std::shared_ptr<Texture> GraphicsDevice::loadTexture(const std::string& file, fl
   }
   const auto key = std::make_pair(file, svg ? svgScale : 1.0f);
   if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+
+  // A header that states the size plainly is enough to make the sprite: the pixels wait for
+  // the first draw, so pictures a scene never shows (a closed drawer, the end-of-level
+  // vignette, menu pages not turned to) cost neither load time nor memory.
+  if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
+    int w = 0, h = 0;
+    const bool sized = svg ? svgNaturalSize(rw, &w, &h) : pngSize(rw, &w, &h);
+    SDL_RWclose(rw);
+    if (sized) {
+      if (svg && svgScale != 1.0f) {
+        w = std::max(1, static_cast<int>(std::lround(w * svgScale)));
+        h = std::max(1, static_cast<int>(std::lround(h * svgScale)));
+      }
+      std::shared_ptr<Texture> texture(new Texture(nullptr, w, h));
+      texture->pending_ = this;
+      texture->file_ = file;
+      texture->svgScale_ = svg ? svgScale : 1.0f;
+      texture->fixedPixels_ = true;
+      texture->setPath(file);
+      track(texture);
+      cache_[key] = texture;
+      return texture;
+    }
+  }
 
   std::string why;
   SDL_Surface* surface = decodePicture(file, svg, svgScale, &why);
@@ -646,8 +697,49 @@ std::shared_ptr<Texture> GraphicsDevice::createTexture(int w, int h, const std::
   return texture;
 }
 
-std::shared_ptr<Texture> GraphicsDevice::createTextureFromSurface(SDL_Surface* surface,
-                                                                  std::string* error) {
+bool GraphicsDevice::pngSize(SDL_RWops* rw, int* w, int* h) {
+  // The signature, then the IHDR chunk: its length, its name, width and height big-endian.
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  unsigned char head[24];
+  const size_t n = SDL_RWread(rw, head, 1, sizeof head);
+  SDL_RWseek(rw, 0, RW_SEEK_SET);
+  if (n != sizeof head || std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
+    return false;
+  auto be32 = [&](int at) {
+    return (static_cast<std::uint32_t>(head[at]) << 24) | (static_cast<std::uint32_t>(head[at + 1]) << 16) |
+           (static_cast<std::uint32_t>(head[at + 2]) << 8) | head[at + 3];
+  };
+  const std::uint32_t pw = be32(16), ph = be32(20);
+  if (pw == 0 || ph == 0 || pw > 65535 || ph > 65535) return false;
+  *w = static_cast<int>(pw);
+  *h = static_cast<int>(ph);
+  return true;
+}
+
+void GraphicsDevice::decodePending(Texture& texture) {
+  std::string why;
+  const bool svg = endsWithSvg(texture.file_);
+  SDL_Surface* surface = decodePicture(texture.file_, svg, texture.svgScale_, &why);
+  if (surface && (surface->w != texture.width_ || surface->h != texture.height_)) {
+    why = "decoded at " + std::to_string(surface->w) + "x" + std::to_string(surface->h) + ", not the " +
+          std::to_string(texture.width_) + "x" + std::to_string(texture.height_) + " its header gives";
+    SDL_FreeSurface(surface);
+    surface = nullptr;
+  }
+  bool opaque = false;
+  SDL_Texture* made = surface ? textureFromSurface(surface, &opaque, &why) : nullptr;
+  if (surface) SDL_FreeSurface(surface);
+  if (!made) {
+    std::fprintf(stderr, "huestick: cannot load texture '%s': %s\n", texture.file_.c_str(), why.c_str());
+    return;
+  }
+  SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
+  texture.texture_ = made;
+  texture.opaque_ = opaque;
+}
+
+SDL_Texture* GraphicsDevice::textureFromSurface(SDL_Surface* surface, bool* opaque, std::string* error) {
   // Converting first keeps straight alpha and avoids palette or colour-key surprises.
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, kTextureFormat, 0);
   if (!rgba) {
@@ -655,16 +747,21 @@ std::shared_ptr<Texture> GraphicsDevice::createTextureFromSurface(SDL_Surface* s
     return nullptr;
   }
   SDL_Texture* sdlTexture = SDL_CreateTextureFromSurface(renderer_, rgba);
-  bool opaque = false;
+  *opaque = false;
   if (sdlTexture && SDL_LockSurface(rgba) == 0) {
-    opaque = allOpaque(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch);
+    *opaque = allOpaque(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch);
     SDL_UnlockSurface(rgba);
   }
   SDL_FreeSurface(rgba);
-  if (!sdlTexture) {
-    setError(error, SDL_GetError());
-    return nullptr;
-  }
+  if (!sdlTexture) setError(error, SDL_GetError());
+  return sdlTexture;
+}
+
+std::shared_ptr<Texture> GraphicsDevice::createTextureFromSurface(SDL_Surface* surface,
+                                                                  std::string* error) {
+  bool opaque = false;
+  SDL_Texture* sdlTexture = textureFromSurface(surface, &opaque, error);
+  if (!sdlTexture) return nullptr;
   auto texture = adoptTexture(sdlTexture);
   if (texture) {
     texture->opaque_ = opaque;
@@ -680,13 +777,17 @@ std::shared_ptr<Texture> GraphicsDevice::adoptTexture(SDL_Texture* sdlTexture) {
   SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(sdlTexture, SDL_ScaleModeLinear);
   std::shared_ptr<Texture> texture(new Texture(sdlTexture, w, h));
+  track(texture);
+  return texture;
+}
+
+void GraphicsDevice::track(const std::shared_ptr<Texture>& texture) {
   // Drop dead entries now and then so the registry stays as small as the live set.
   if (made_.size() >= 64 && made_.size() == made_.capacity())
     made_.erase(std::remove_if(made_.begin(), made_.end(),
                                [](const std::weak_ptr<Texture>& t) { return t.expired(); }),
                 made_.end());
   made_.push_back(texture);
-  return texture;
 }
 
 }  // namespace hs

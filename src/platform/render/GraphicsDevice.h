@@ -67,6 +67,8 @@ class GraphicsDevice {
   /// Switches the window between desktop fullscreen and windowed; false if headless or refused.
   bool toggleFullscreen();
   bool isHeadless() const { return window_ == nullptr; }
+  /// SDL's software renderer: every pixel drawn costs CPU time.
+  bool isSoftware() const { return software_; }
 
   /// Where the following clears, draws and reads go: a render target, or null for the screen.
   /// The target must outlive its use; destroying it falls back to the screen.
@@ -99,14 +101,24 @@ class GraphicsDevice {
   /// reason in `why`. The caller frees the surface.
   static SDL_Surface* decodePicture(const std::string& file, bool svg, float svgScale,
                                     std::string* why);
+  /// The size a PNG file's header gives, read without decoding; false if it is no PNG.
+  static bool pngSize(SDL_RWops* rw, int* w, int* h);
   /// The natural size an SVG file's root tag gives in whole pixels (width and height, else
   /// the viewBox), read without rasterising; false when it gives it any other way.
   static bool svgNaturalSize(SDL_RWops* rw, int* w, int* h);
+  /// Decodes a loaded picture whose decoding was put off until its first use (Texture::sdl);
+  /// a file that fails then leaves a picture that draws nothing, and says so on stderr.
+  void decodePending(Texture& texture);
+  /// Drops the loader's cache; textures still held elsewhere live on.
+  void clearTextureCache() { cache_.clear(); }
 
   /// Backend access for the platform layer's own classes (render targets, fonts).
   SDL_Renderer* sdlRenderer() const { return renderer_; }
   /// Wraps a texture made on this renderer so it is released with the device.
   std::shared_ptr<Texture> adoptTexture(SDL_Texture* texture);
+  // The SDL texture and whether it is opaque, from a decoded surface.
+  SDL_Texture* textureFromSurface(SDL_Surface* surface, bool* opaque, std::string* error);
+  void track(const std::shared_ptr<Texture>& texture);
   /// A texture holding a copy of `surface` (any format; top row first, as SDL has it).
   std::shared_ptr<Texture> createTextureFromSurface(SDL_Surface* surface, std::string* error);
 
@@ -120,10 +132,11 @@ class GraphicsDevice {
   SDL_Renderer* renderer_ = nullptr;
   // Software renderer only: draws an upright, evenly tinted quad as a blit; false if it is not one.
   bool drawUprightQuad(const Texture* texture, const Vertex* vertices, int count, BlendMode mode);
-  // The picture to copy `src` of `texture` from at `dst`'s size: its steady scaled copy, with
-  // `src` and `dst` moved onto it, or the texture itself.
+  // The picture to copy `src` of `texture` from at `dst`'s size tinted by `tint` (RGBA bytes):
+  // its steady copy at that size with the tint baked in, with `src` and `dst` moved onto it and
+  // `*tinted` set, or the texture itself.
   SDL_Texture* scaledFor(const Texture& texture, SDL_Rect& src, SDL_FRect& dst, const SDL_Rect& whole,
-                         const SDL_FRect& wholeDst);
+                         const SDL_FRect& wholeDst, const std::uint8_t tint[4], bool* tinted);
   void drawUnsplit(SDL_Texture* texture, const Vertex* vertices, int count, const int* indices,
                    int indexCount, BlendMode mode);
   bool ownsVideo_ = false;
@@ -134,7 +147,7 @@ class GraphicsDevice {
   std::vector<std::weak_ptr<Texture>> made_;
   std::map<std::pair<std::string, float>, std::shared_ptr<Texture>> cache_;
 
-  std::vector<std::uint8_t> kept_;  // last frame kept for a screenshot, rows bottom-up
+  std::vector<std::uint8_t> kept_;  // last frame kept for a screenshot, rows top-down
   int keptW_ = 0, keptH_ = 0;
   std::vector<float> scratchXY_, scratchUV_;  // reused per draw call
   std::vector<std::uint8_t> scratchColors_;

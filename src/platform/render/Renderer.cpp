@@ -7,6 +7,7 @@
 #include "platform/render/Animator.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ComposedLayer.h"
 #include "platform/core/ConvexRegion.h"
 #include "platform/Engine.h"
 #include "platform/scene/GameObject.h"
@@ -49,6 +50,8 @@ struct Renderer::Frame {
   ConvexRegion region, part;
   std::vector<GraphicsDevice::Vertex> vertices;
   std::vector<int> indices;
+  std::vector<std::size_t> visible;  // the current camera's drawings, back first
+  std::vector<ComposedLayer::Key> keys;
 };
 
 namespace {
@@ -77,6 +80,7 @@ Renderer::~Renderer() = default;
 void Renderer::add(Camera* c) { cameras_.push_back(c); }
 void Renderer::remove(Camera* c) {
   eraseValue(cameras_, c);
+  composed_.erase(c);
   ++removals_;
 }
 void Renderer::add(SpriteRenderer* s) { sprites_.push_back(s); }
@@ -169,6 +173,7 @@ void Renderer::collectDrawings() {
 
 void Renderer::render() {
   Frame& f = *frame_;
+  triangles_ = 0;
   const double now = engine_.clock().time();
   for (std::size_t i = 0; i < animators_.size(); ++i)
     if (animators_[i]->isActiveAndEnabled()) animators_[i]->step(now);
@@ -223,16 +228,70 @@ void Renderer::renderCamera(Camera& camera) {
   Frame& f = *frame_;
   GraphicsDevice& g = engine_.graphics();
   g.setTarget(camera.targetTexture());
-  if (camera.clearToColor) g.clear(camera.backgroundColor);
   f.toScreen = camera.worldToScreenMatrix();
   f.drawsLayer.resize(layers_.size());
   for (std::size_t i = 0; i < layers_.size(); ++i) f.drawsLayer[i] = camera.drawsLayer(layers_[i]);
   f.masksReady = false;
+  f.visible.clear();
   for (std::size_t i = 0; i < f.drawings.size(); ++i) {
     const Frame::Drawing& d = f.drawings[i];
-    if (!camera.seesLayer(d.objectLayer) || !f.drawsLayer[static_cast<std::size_t>(d.drawingLayer)]) continue;
-    drawDrawing(i, camera);
+    if (camera.seesLayer(d.objectLayer) && f.drawsLayer[static_cast<std::size_t>(d.drawingLayer)])
+      f.visible.push_back(i);
   }
+  // The composed picture covers the whole screen, clear included.
+  const std::size_t first = drawComposed(camera, f.visible);
+  if (first == 0 && camera.clearToColor) g.clear(camera.backgroundColor);
+  for (std::size_t k = first; k < f.visible.size(); ++k) drawDrawing(f.visible[k], camera);
+}
+
+std::size_t Renderer::drawComposed(Camera& camera, const std::vector<std::size_t>& visible) {
+  Frame& f = *frame_;
+  GraphicsDevice& g = engine_.graphics();
+  // Only where pixels cost CPU time, onto the screen over an opaque clear (nothing below
+  // shows through); a GPU draws the same drawings for less than a copy.
+  if (!g.isSoftware() || camera.targetTexture() || !camera.clearToColor || camera.backgroundColor.a < 1) {
+    composed_.erase(&camera);
+    return 0;
+  }
+  // Keys of the drawings from the back up to the first whose pixels may change unseen (a
+  // render target drawn as a sprite) or that depends on masks.
+  f.keys.clear();
+  for (std::size_t item : visible) {
+    const Frame::Drawing& d = f.drawings[item];
+    if (d.mask != MaskInteraction::None || !d.texture->fixedPixels()) break;
+    ComposedLayer::Key key;
+    key.texture = d.texture;
+    for (int i = 0; i < 4; ++i) key.screen[i] = f.toScreen.apply(d.corners[i]);
+    std::copy(d.uvs, d.uvs + 4, key.uvs);
+    key.color = d.color;
+    f.keys.push_back(std::move(key));
+  }
+  std::unique_ptr<ComposedLayer>& layer = composed_[&camera];
+  if (!layer) layer = std::make_unique<ComposedLayer>();
+  const int w = camera.pixelWidth(), h = camera.pixelHeight();
+  std::size_t covered = layer->begin(w, h, camera.backgroundColor, f.keys);
+  // More stayed the same than the picture holds (or it holds what changed): compose again.
+  if (const std::size_t stable = layer->worthComposing(); stable > covered) {
+    RenderTarget* target = layer->target(g);
+    if (!target) return covered;
+    g.setTarget(target);
+    g.clear(camera.backgroundColor);
+    for (std::size_t k = 0; k < stable; ++k) drawDrawing(visible[k], camera);
+    g.setTarget(nullptr);
+    layer->composed(stable);
+    covered = stable;
+  }
+  if (covered == 0) return 0;
+  // Every pixel of the picture is opaque: copied, not blended.
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  const GraphicsDevice::Vertex v[4] = {{{0, 0}, {0, 0}, {1, 1, 1, 1}},
+                                       {{fw, 0}, {1, 0}, {1, 1, 1, 1}},
+                                       {{fw, fh}, {1, 1}, {1, 1, 1, 1}},
+                                       {{0, fh}, {0, 1}, {1, 1, 1, 1}}};
+  static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  g.drawTriangles(layer->picture().get(), v, 4, kQuad, 6, BlendMode::None);
+  triangles_ += 2;
+  return covered;
 }
 
 void Renderer::collectMasks(const Camera& camera) {
@@ -282,6 +341,7 @@ void Renderer::drawDrawing(std::size_t item, const Camera& camera) {
     for (int i = 0; i < 4; ++i) v[i] = {s[i], d.uvs[i], d.color};
     static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
     engine_.graphics().drawTriangles(d.texture.get(), v, 4, kQuad, 6, BlendMode::Blend);
+    triangles_ += 2;
     return;
   }
   if (std::fabs(det) < 1e-12f) return;
@@ -344,6 +404,7 @@ void Renderer::drawRegion(const ConvexRegion& region, std::size_t item, const Ve
   }
   engine_.graphics().drawTriangles(d.texture.get(), f.vertices.data(), static_cast<int>(f.vertices.size()),
                                    f.indices.data(), static_cast<int>(f.indices.size()), BlendMode::Blend);
+  triangles_ += static_cast<int>(f.indices.size() / 3);
 }
 
 void Renderer::postRender(Camera& camera) {

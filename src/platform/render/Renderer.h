@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@ namespace hs {
 
 class Animator;
 class Camera;
+class ComposedLayer;
 class ConvexRegion;
 class Engine;
 class SpriteMask;
@@ -70,12 +72,19 @@ class Renderer {
   /// Changes whenever setDrawingLayers does (drawings cache their resolved layer by it).
   uint32_t drawingLayersVersion() const { return layersVersion_; }
 
+  /// Triangles the last render() handed to the device (all cameras): what a frame costs in
+  /// draws, for tests.
+  int lastTriangleCount() const { return triangles_; }
+
  private:
   struct Frame;
   void buildSceneOrder();
   int sceneOrderOf(const void* object) const;
   void collectDrawings();
   void renderCamera(Camera& camera);
+  // Draws the composed back part of a screen camera's drawings when it can; returns how many
+  // of `visible` (indices into the frame's drawings) that covered.
+  std::size_t drawComposed(Camera& camera, const std::vector<std::size_t>& visible);
   void collectMasks(const Camera& camera);
   void drawDrawing(std::size_t item, const Camera& camera);
   void drawRegion(const ConvexRegion& region, std::size_t item, const Vec2 screenCorners[4]);
@@ -88,8 +97,11 @@ class Renderer {
   std::vector<Animator*> animators_;
   std::vector<std::string> layers_{"Default"};
   uint32_t layersVersion_ = 1;
-  uint64_t removals_ = 0;  // counts leaving components: the frame's lists may hold them
+  uint64_t removals_ = 0;
+  int triangles_ = 0;  // counts leaving components: the frame's lists may hold them
   std::unique_ptr<Frame> frame_;  // per-frame lists, reused so steady frames allocate nothing
+  // Per screen camera: its unchanging back drawings composed once (software renderer).
+  std::map<const Camera*, std::unique_ptr<ComposedLayer>> composed_;
 };
 
 }  // namespace hs

@@ -2,11 +2,20 @@
 
 #include <SDL.h>
 
+#include "platform/render/GraphicsDevice.h"
+
 namespace hs {
 
 Texture::~Texture() { release(); }
 
+void Texture::decode() const {
+  GraphicsDevice* device = pending_;
+  const_cast<Texture*>(this)->pending_ = nullptr;  // once, whatever comes of it
+  device->decodePending(const_cast<Texture&>(*this));
+}
+
 void Texture::release() {
+  pending_ = nullptr;
   if (scaled_) SDL_DestroyTexture(scaled_);
   if (texture_) SDL_DestroyTexture(texture_);
   scaled_ = texture_ = nullptr;

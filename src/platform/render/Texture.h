@@ -1,9 +1,14 @@
 #pragma once
+#include <cstdint>
+#include <string>
+
 #include "platform/scene/Asset.h"
 
 struct SDL_Texture;
 
 namespace hs {
+
+class GraphicsDevice;
 
 /// A rectangle of whole pixels with (x, y) at its bottom-left pixel, counted from the
 /// bottom-left pixel of the screen, render target, texture or image it lies in.
@@ -24,10 +29,16 @@ class Texture : public Asset {
   /// Size in texture pixels (at least 1 for a live texture).
   int width() const { return width_; }
   int height() const { return height_; }
-  /// The renderer's texture; null once the device that made it was destroyed.
-  SDL_Texture* sdl() const { return texture_; }
+  /// The renderer's texture; null once the device that made it was destroyed. A loaded
+  /// picture is decoded here, on its first use, so pictures never shown cost nothing.
+  SDL_Texture* sdl() const {
+    if (!texture_ && pending_) decode();
+    return texture_;
+  }
   /// Every pixel is fully opaque (known for loaded and generated pictures; false otherwise).
   bool opaque() const { return opaque_; }
+  /// Its pixels never change after it was made (loaded and generated pictures, not targets).
+  bool fixedPixels() const { return fixedPixels_; }
 
  private:
   friend class GraphicsDevice;
@@ -35,16 +46,25 @@ class Texture : public Asset {
       : texture_(texture), width_(width), height_(height) {}
   // Called by the device as it shuts down: SDL textures must die before their renderer.
   void release();
+  void decode() const;
 
-  SDL_Texture* texture_ = nullptr;
+  mutable SDL_Texture* texture_ = nullptr;
   int width_ = 0, height_ = 0;
-  bool opaque_ = false;
+  mutable bool opaque_ = false;
+  // A picture whose size its file's header gave: decoded by this device at its first use.
+  GraphicsDevice* pending_ = nullptr;
+  std::string file_;
+  float svgScale_ = 1;
   bool fixedPixels_ = false;  // never drawn into after it was made (pictures, not targets)
-  // The device's copy of the whole picture scaled for upright draws at one steady size, so
-  // those draws are plain copies (software renderer; see GraphicsDevice::drawUprightQuad).
+  // The device's copy of the whole picture scaled and tinted for upright draws at one steady
+  // size and tint, so those draws are plain copies or blends (software renderer; see
+  // GraphicsDevice::drawUprightQuad).
   SDL_Texture* scaled_ = nullptr;
   int scaledW_ = 0, scaledH_ = 0;
-  int askedW_ = 0, askedH_ = 0;  // the scaled size the latest scaled draw wanted
+  std::uint32_t scaledTint_ = 0;  // RGBA bytes baked into the copy
+  int askedW_ = 0, askedH_ = 0;   // the size and tint the latest upright draw wanted
+  std::uint32_t askedTint_ = 0;
+  int tintedCopies_ = 0;  // tinted copies made so far
 };
 
 }  // namespace hs

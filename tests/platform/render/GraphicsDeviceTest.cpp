@@ -407,6 +407,49 @@ TEST_F(GraphicsDeviceTest, SteadyScaledDrawsOnTheScreenShowTheSamePicture) {
   EXPECT_EQ(frames[2].data, frames[3].data) << "a steady size draws the same every frame";
 }
 
+// A picture drawn upright with a steady tint gets a copy with the tint baked in; two tints in
+// turn (a row of buttons, one of them pressed) must each keep showing their own colour.
+TEST_F(GraphicsDeviceTest, SteadyTintsShowTheirOwnColourWhateverWasDrawnBefore) {
+  std::vector<std::uint8_t> rgba(16 * 16 * 4, 255);
+  auto texture = device->createTexture(16, 16, rgba.data());  // opaque white
+  ASSERT_TRUE(texture);
+  struct Draw {
+    PixelRect rect;
+    Color tint;
+  };
+  const Draw draws[] = {
+      {{2, 2, 16, 16}, Color(1, 1, 1, 0.5f)},        // at its size, half faded
+      {{20, 2, 16, 16}, Color::fromBytes(200, 40, 90)},  // at its size, tinted
+      {{2, 20, 32, 24}, Color(0.2f, 0.4f, 1, 0.07f)},  // scaled and nearly invisible
+  };
+  auto frame = [&](bool all) {
+    device->clear(Color::fromBytes(0, 0, 0));
+    for (const Draw& d : draws) {
+      drawQuad(*device, texture.get(), d.rect, d.tint, BlendMode::Blend);
+      if (!all) break;
+    }
+    return readAll(*device);
+  };
+  // The reference: each tint drawn alone for the first time, by SDL's own tinted copy.
+  std::vector<Rgba> expected;
+  for (const Draw& d : draws) {
+    device->clear(Color::fromBytes(0, 0, 0));
+    auto fresh = device->createTexture(16, 16, rgba.data());
+    drawQuad(*device, fresh.get(), d.rect, d.tint, BlendMode::Blend);
+    expected.push_back(readAll(*device).at(d.rect.x + d.rect.w / 2, d.rect.y + d.rect.h / 2));
+  }
+  for (int i = 0; i < 30; ++i) {
+    const Pixels px = frame(i % 5 != 4);  // now and then the first one alone
+    for (std::size_t k = 0; k < std::size(draws); ++k) {
+      const Draw& d = draws[k];
+      if (i % 5 == 4 && k > 0) continue;
+      const Rgba got = px.at(d.rect.x + d.rect.w / 2, d.rect.y + d.rect.h / 2);
+      for (int ch = 0; ch < 3; ++ch) EXPECT_NEAR(got[ch], expected[k][ch], 1) << "frame " << i << ", draw " << k;
+      EXPECT_EQ(px.at(d.rect.x + d.rect.w, d.rect.y), (Rgba{0, 0, 0, 255})) << "nothing beyond its edge";
+    }
+  }
+}
+
 TEST_F(GraphicsDeviceTest, MissingFilesGiveAnErrorNamingTheFile) {
   for (const char* file : {"/no/such/dir/ghost.png", "/no/such/dir/ghost.svg"}) {
     std::string error;

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "platform/render/Image.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/Resources.h"
+#include "platform/render/Sprite.h"
 #include "platform/render/SpriteMask.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/TestScene.h"
@@ -290,6 +293,73 @@ TEST(Renderer, LogicOnlyFramesDrawOnlyIntoRenderTargets) {
     EXPECT_EQ(g.get<RenderCounter>("View")->calls, drawScreen ? 2 : 0);
     const Camera& view = *g.get<Camera>("View");
     EXPECT_EQ(screenAt(g.engine(), view, 0.9f, 0.9f), drawScreen ? rgba(0x40, 0x50, 0x60) : rgba(0, 0, 0));
+  }
+}
+
+// Screen 1280 x 720, orthographic size 5: 72 px per unit. Drawings that stay the same frame
+// after frame are composed once and copied; the frame then costs the copy and what moves.
+TEST(Renderer, UnchangingBackDrawingsAreComposedOnceAndEveryChangeShowsInItsOwnFrame) {
+  TestGame g({{"sprites/white.svg", square()}, {"sprites/red.svg", square("#ff0000")}});
+  std::string scene = R"({"objects": [
+    {"name": "View", "position": [0, 0, -10], "components": [
+      {"type": "Camera", "orthographicSize": 5, "backgroundColor": "#F3F1EA"}]},
+    {"name": "Mover", "position": [0, 3], "components": [
+      {"type": "SpriteRenderer", "sprite": "sprites/white.svg", "color": "#202020", "sortingOrder": 5}]})";
+  for (int i = 0; i < 24; ++i)
+    scene += ",{\"name\": \"b" + std::to_string(i) + "\", \"position\": [" + std::to_string(-7.5 + (i % 8) * 2) + ", " +
+             std::to_string(-3 + (i / 8) * 2) + "], \"rotation\": " + std::to_string(i % 3 == 0 ? 30 : 0) +
+             ", \"components\": [{\"type\": \"SpriteRenderer\", \"sprite\": \"sprites/white.svg\", \"color\": \"#C08040\"}]}";
+  g.load(scene + "]}");
+  Engine& e = g.engine();
+  const Camera& view = *g.get<Camera>("View");
+  auto screen = [&] {
+    std::vector<std::uint8_t> px(1280 * 720 * 4);
+    EXPECT_TRUE(e.graphics().readPixels({0, 0, 1280, 720}, px.data()));
+    return px;
+  };
+  g.run(1);  // nothing to compare with yet: drawn one by one
+  const std::vector<std::uint8_t> drawnOneByOne = screen();
+  EXPECT_EQ(e.renderer().lastTriangleCount(), 2 * 25);
+  g.run(3);
+  EXPECT_EQ(e.renderer().lastTriangleCount(), 2) << "one copy of everything";
+  const std::vector<std::uint8_t> composed = screen();
+  int off = 0;
+  for (std::size_t i = 0; i < composed.size(); ++i) off += std::abs(composed[i] - drawnOneByOne[i]) > 2;
+  EXPECT_EQ(off, 0) << "the composed picture shows what the drawings showed";
+
+  // What moves every frame is drawn over the copy of what stays.
+  for (int i = 1; i <= 4; ++i) {
+    g.obj("Mover")->setPosition({0.25f * static_cast<float>(i), 3, 0});
+    g.run(1);
+    if (i > 1) EXPECT_EQ(e.renderer().lastTriangleCount(), 2 + 2) << "the copy and the drawing in front";
+  }
+  EXPECT_EQ(screenAt(e, view, 1, 3), rgba(0x20, 0x20, 0x20));
+  EXPECT_EQ(screenAt(e, view, -0.45f, 3), rgba(0xF3, 0xF1, 0xEA));
+
+  std::string err;
+  auto red = std::static_pointer_cast<Sprite>(e.resources().loadAsset(AssetKind::Sprite, "sprites/red.svg", &err));
+  ASSERT_TRUE(red) << err;
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    Vec2 where;
+    Rgba expected;
+  };
+  const Change changes[] = {
+      {"moved", [&] { g.obj("b1")->setPosition({-5.5f, 0, 0}); }, {-5.5f, 0}, rgba(0xC0, 0x80, 0x40)},
+      {"moved away", [] {}, {-5.5f, -3}, rgba(0xF3, 0xF1, 0xEA)},
+      {"recoloured", [&] { g.get<SpriteRenderer>("b2")->setColor(Color::fromBytes(10, 200, 30)); }, {-3.5f, -3}, rgba(10, 200, 30)},
+      {"hidden", [&] { g.obj("b4")->setActive(false); }, {0.5f, -3}, rgba(0xF3, 0xF1, 0xEA)},
+      {"another picture", [&] { g.get<SpriteRenderer>("b5")->setSprite(red); },
+       {2.5f, -3}, rgba(0xC0, 0, 0)},  // tinted #C08040
+  };
+  for (const Change& c : changes) {
+    c.apply();
+    g.run(1);
+    EXPECT_EQ(screenAt(e, view, c.where.x, c.where.y), c.expected) << c.what << ", in the frame of the change";
+    g.run(3);
+    EXPECT_EQ(screenAt(e, view, c.where.x, c.where.y), c.expected) << c.what << ", once composed again";
+    EXPECT_EQ(e.renderer().lastTriangleCount(), 2) << c.what;
   }
 }
 
