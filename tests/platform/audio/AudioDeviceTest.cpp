@@ -361,8 +361,11 @@ TEST_F(AudioDeviceTest, DummyDriverPlaysAndFreesChannels) {
   device_ = AudioDevice::create(false, &log);
   ASSERT_FALSE(device_->silent()) << log;
   EXPECT_NE(log.find("dummy"), std::string::npos) << log;
-  auto shortClip = load("short.wav");
-  auto loud = load("loud.wav");
+  // Half-second sounds: the setup below (a channel and a resampled copy per one-shot) must
+  // not outlast them on a loaded machine, where the dummy driver still plays in real time.
+  writeWav(dir_ / "loud_half.wav", 44100, 1, 0.5, 30000);
+  auto shortClip = load("half.wav");
+  auto loud = load("loud_half.wav");
   const int initialChannels = device_->mixerChannels();
 
   auto voice = device_->createVoice();
@@ -374,7 +377,7 @@ TEST_F(AudioDeviceTest, DummyDriverPlaysAndFreesChannels) {
   EXPECT_EQ(loud->cachedVariants(), static_cast<std::size_t>(shots));  // one per pitch at gain 1.5
   EXPECT_TRUE(device_->isPlaying(voice));
 
-  // The dummy driver consumes samples in real time; wait for the 0.1 s sounds to end.
+  // The dummy driver consumes samples in real time; wait for the 0.5 s sounds to end.
   const auto start = std::chrono::steady_clock::now();
   double t = 0;
   while ((device_->isPlaying(voice) || device_->oneShotCount(voice) > 0) &&
@@ -387,14 +390,14 @@ TEST_F(AudioDeviceTest, DummyDriverPlaysAndFreesChannels) {
 
   // A looped sound keeps its channel playing.
   device_->play(voice, shortClip, 1.0f, 1.0f, true);
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
-  device_->update(t += 0.15);
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  device_->update(t += 0.6);
   EXPECT_TRUE(device_->isPlaying(voice));
 
   // Closing the device with sounds playing is clean, and clips outlive it.
   device_->playOneShot(voice, loud, 0.5f, 3.0f);
   device_.reset();
-  EXPECT_NEAR(loud->length(), 0.1, 1e-3);
+  EXPECT_NEAR(loud->length(), 0.5, 1e-3);
 }
 
 TEST_F(AudioDeviceTest, SecondDeviceRunsSilentlyBesideTheFirst) {
