@@ -139,6 +139,29 @@ TEST(LevelReplay, LevelThreeByKeysAndByButtons) {
   }
 }
 
+// Level 7's lesson: blue stands where the bridge goes. Played without walking blue away first,
+// the same drop is refused (the bridge lies on the level unplaced) and red cannot cross.
+TEST(LevelReplay, LevelSevenRefusesTheBridgeOnBlue) {
+  TempDir dir;
+  std::string replay;
+  std::ifstream in(kReplays + "level07.txt");
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    const int frame = std::stoi(line);
+    if (frame >= 60 && frame <= 66) continue;  // blue's walk to its star
+    if (line.find("isPlaced") != std::string::npos) break;
+    replay += line + "\n";
+  }
+  replay += "100 key down d\n101 key up d\n";
+  dir.write("blue_stays.txt", replay);
+  nlohmann::json dump = runGame(dir, 7, (dir.path() / "blue_stays.txt").string(), 260);
+  ASSERT_TRUE(dump.is_object());
+  const nlohmann::json* bridge = dumpedObject(dump, "levelHolder/bridge");
+  ASSERT_NE(bridge, nullptr) << "the bridge was not let go over the gap";
+  EXPECT_EQ((*bridge)["behaviours"]["StickerScript"]["isPlaced"], false) << "a drop on blue was accepted";
+  EXPECT_EQ(dump["settings"].value("lvl6", 0), 0);
+}
+
 // The level's corner buttons: restart reloads the level (red, walked away, is back at its
 // start), the house goes back to the menu. Both fade for five frames before the load.
 TEST(LevelReplay, CornerButtonsRestartAndLeave) {
