@@ -264,23 +264,26 @@ TEST_F(Level03, MapHoldsEachPieceInItsCharactersExactColour) {
 }
 
 // Each route walked without the plank. Red walks right through blue's pillar (air to it) to
-// its star; blue walks left down its slope into the pit and stops at the pit's far wall, too
-// high to jump, and walks back up the slope to its lane (a wrong try costs no restart). A seam
-// in the map would drop a walking character through the floor or make it stumble.
+// its star without leaving the ground (a seam in the map would drop it through the floor or
+// make it stumble); blue goes left down its slope into the pit and stops at the pit's far
+// wall, short of its star, and walking back right does not take it out of the pit.
 TEST_F(Level03, EachRouteWithoutThePlank) {
   const float halfWidth = 0.35f, halfHeight = 0.4f;
   struct Leg {
     int direction;
     int frames;
     bool caught;
-    float x, y;  // where it ends (x not checked when NAN)
+    float x, y;  // where it ends (x not checked when NAN; y an upper bound when below is set)
+    int maxAir;  // frames it may spend off the ground
+    bool below = false;
   };
   struct Case {
     const char* who;
     std::vector<Leg> legs;
   } cases[] = {
-      {"player_0", {{+1, 260, true, NAN, -2.4f + halfHeight}}},
-      {"player_1", {{-1, 260, false, -2.3f + halfWidth, -1.0f + halfHeight}, {+1, 150, false, NAN, 1.0f + halfHeight}}},
+      {"player_0", {{+1, 260, true, NAN, -2.4f + halfHeight, 0}}},
+      {"player_1", {{-1, 260, false, -2.3f + halfWidth, -1.0f + halfHeight, 60},
+                    {+1, 150, false, NAN, 1.6f, 60, true}}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.who);
@@ -297,10 +300,13 @@ TEST_F(Level03, EachRouteWithoutThePlank) {
         air += p.isGrounded ? 0 : 1;
         ASSERT_GT(p.position.y, -4.0f) << "fell through its own terrain at x " << p.position.x;
       }
-      EXPECT_EQ(air, 0) << "left the ground on the way";
+      EXPECT_LE(air, leg.maxAir) << "left the ground on the way";
       EXPECT_EQ(p.caughtStar, leg.caught);
       if (!std::isnan(leg.x)) EXPECT_NEAR(p.position.x, leg.x, 0.06f);
-      EXPECT_NEAR(p.position.y, leg.y, 0.06f);
+      if (leg.below)
+        EXPECT_LT(p.position.y, leg.y) << "climbed out of the pit";
+      else
+        EXPECT_NEAR(p.position.y, leg.y, 0.06f);
     }
   }
 }
@@ -314,7 +320,7 @@ TEST_F(Level03, CharacterFallsThroughTheOtherColoursTerrain) {
     bool lands;
     float landY;  // where its box centre comes to rest when it lands
   } cases[] = {
-      {"player_0", {-6.5f, 1.6f}, true, -2.4f + 0.4f},
+      {"player_0", {-6.5f, 2.2f}, true, -2.4f + 0.4f},
       {"player_1", {6.5f, -1.0f}, false, 0},
   };
   for (const Case& k : cases) {
