@@ -4,10 +4,12 @@
 // These run on the built assets (build/assets), the same files the game reads.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "app/App.h"
 #include "characters/scPlayer.h"
@@ -121,8 +123,9 @@ TEST(LevelReplay, UndoButtonPutsThePlankBack) {
   }
 }
 
-// Both ways a newcomer plays level 3: the keys, and one thumb on a walk button with the other
-// on jump. Both stars caught completes it; the vignette then moves on to level 4.
+// Both ways a newcomer plays level 3: the keys (blue first, switched to with "s"), and one
+// thumb on the walk buttons (red first); the plank is laid by touch in both. Both stars caught
+// completes it; the vignette then moves on to level 4.
 TEST(LevelReplay, LevelThreeByKeysAndByButtons) {
   for (const char* replay : {"level03_keys.txt", "level03_touch.txt"}) {
     SCOPED_TRACE(replay);
@@ -134,6 +137,29 @@ TEST(LevelReplay, LevelThreeByKeysAndByButtons) {
     EXPECT_EQ(dump["settings"].value("currentLevel", 0), 4);
     EXPECT_EQ(dump["buildIndex"], 4) << "the finished level did not move on";
   }
+}
+
+// Level 7's lesson: blue stands where the bridge goes. Played without walking blue away first,
+// the same drop is refused (the bridge lies on the level unplaced) and red cannot cross.
+TEST(LevelReplay, LevelSevenRefusesTheBridgeOnBlue) {
+  TempDir dir;
+  std::string replay;
+  std::ifstream in(kReplays + "level07.txt");
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    const int frame = std::stoi(line);
+    if (frame >= 60 && frame <= 66) continue;  // blue's walk to its star
+    if (line.find("isPlaced") != std::string::npos) break;
+    replay += line + "\n";
+  }
+  replay += "100 key down d\n101 key up d\n";
+  dir.write("blue_stays.txt", replay);
+  nlohmann::json dump = runGame(dir, 7, (dir.path() / "blue_stays.txt").string(), 260);
+  ASSERT_TRUE(dump.is_object());
+  const nlohmann::json* bridge = dumpedObject(dump, "levelHolder/bridge");
+  ASSERT_NE(bridge, nullptr) << "the bridge was not let go over the gap";
+  EXPECT_EQ((*bridge)["behaviours"]["StickerScript"]["isPlaced"], false) << "a drop on blue was accepted";
+  EXPECT_EQ(dump["settings"].value("lvl6", 0), 0);
 }
 
 // The level's corner buttons: restart reloads the level (red, walked away, is back at its
@@ -237,18 +263,27 @@ TEST_F(Level03, MapHoldsEachPieceInItsCharactersExactColour) {
   EXPECT_EQ(empty.a, 0.0f);
 }
 
-// Each route walked without jumping: up (or down) its slope and step to its wall, which stops
-// it. A seam in the map would drop a walking character through the floor or make it stumble.
-TEST_F(Level03, EachRouteWalksToItsWall) {
+// Each route walked without the plank. Red walks right through blue's pillar (air to it) to
+// its star without leaving the ground (a seam in the map would drop it through the floor or
+// make it stumble); blue goes left down its slope into the pit and stops at the pit's far
+// wall, short of its star, and walking back right does not take it out of the pit.
+TEST_F(Level03, EachRouteWithoutThePlank) {
+  const float halfWidth = 0.35f, halfHeight = 0.4f;
+  struct Leg {
+    int direction;
+    int frames;
+    bool caught;
+    float x, y;  // where it ends (x not checked when NAN; y an upper bound when below is set)
+    int maxAir;  // frames it may spend off the ground
+    bool below = false;
+  };
   struct Case {
     const char* who;
-    int direction;
-    float wallX;      // the wall's face the character stops at
-    float floorY;     // top of the floor in front of that wall
-    int airFrames;    // frames it may spend off the ground on the way (a step down)
+    std::vector<Leg> legs;
   } cases[] = {
-      {"player_0", +1, 5.0f, -1.3f, 0},
-      {"player_1", -1, -4.8f, 1.0f, 20},
+      {"player_0", {{+1, 260, true, NAN, -2.4f + halfHeight, 0}}},
+      {"player_1", {{-1, 260, false, -2.3f + halfWidth, -1.0f + halfHeight, 60},
+                    {+1, 150, false, NAN, 1.6f, 60, true}}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.who);
@@ -256,24 +291,28 @@ TEST_F(Level03, EachRouteWalksToItsWall) {
     run(20);  // the start hover is over and both stand on their ground
     scPlayer& p = player(k.who);
     ASSERT_TRUE(p.isGrounded);
-    int air = 0;
-    for (int f = 0; f < 260; ++f) {
-      p.direction = k.direction;
-      run(1);
-      air += p.isGrounded ? 0 : 1;
-      ASSERT_GT(p.position.y, -4.0f) << "fell through its own terrain at x " << p.position.x;
+    for (const Leg& leg : k.legs) {
+      SCOPED_TRACE(leg.direction);
+      int air = 0;
+      for (int f = 0; f < leg.frames && !p.caughtStar; ++f) {
+        p.direction = leg.direction;
+        run(1);
+        air += p.isGrounded ? 0 : 1;
+        ASSERT_GT(p.position.y, -4.0f) << "fell through its own terrain at x " << p.position.x;
+      }
+      EXPECT_LE(air, leg.maxAir) << "left the ground on the way";
+      EXPECT_EQ(p.caughtStar, leg.caught);
+      if (!std::isnan(leg.x)) EXPECT_NEAR(p.position.x, leg.x, 0.06f);
+      if (leg.below)
+        EXPECT_LT(p.position.y, leg.y) << "climbed out of the pit";
+      else
+        EXPECT_NEAR(p.position.y, leg.y, 0.06f);
     }
-    EXPECT_LE(air, k.airFrames);
-    EXPECT_TRUE(p.isGrounded);
-    EXPECT_FALSE(p.caughtStar) << "the wall must be jumped to reach the star";
-    const float halfWidth = 0.35f, halfHeight = 0.4f;
-    EXPECT_NEAR(p.position.x, k.wallX - k.direction * halfWidth, 0.06f);
-    EXPECT_NEAR(p.position.y, k.floorY + halfHeight, 0.04f);
   }
 }
 
-// The colour rule in the shipped terrain: red dropped above blue's floor falls through it onto
-// its own ground; blue dropped above red's plateau falls through all of red, out of the picture.
+// The colour rule in the shipped terrain: red dropped above blue's lane falls through it onto
+// its own ground; blue dropped under its own lane falls through red's ground, out of the picture.
 TEST_F(Level03, CharacterFallsThroughTheOtherColoursTerrain) {
   struct Case {
     const char* who;
@@ -281,8 +320,8 @@ TEST_F(Level03, CharacterFallsThroughTheOtherColoursTerrain) {
     bool lands;
     float landY;  // where its box centre comes to rest when it lands
   } cases[] = {
-      {"player_0", {-6.5f, 1.6f}, true, -2.6f + 0.4f},
-      {"player_1", {0.5f, -0.9f}, false, 0},
+      {"player_0", {-6.5f, 2.2f}, true, -2.4f + 0.4f},
+      {"player_1", {6.5f, -1.0f}, false, 0},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.who);
