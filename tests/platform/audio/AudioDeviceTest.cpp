@@ -361,27 +361,28 @@ TEST_F(AudioDeviceTest, DummyDriverPlaysAndFreesChannels) {
   device_ = AudioDevice::create(false, &log);
   ASSERT_FALSE(device_->silent()) << log;
   EXPECT_NE(log.find("dummy"), std::string::npos) << log;
-  // Half-second sounds: the setup below (a channel and a resampled copy per one-shot) must
-  // not outlast them on a loaded machine, where the dummy driver still plays in real time.
-  writeWav(dir_ / "loud_half.wav", 44100, 1, 0.5, 30000);
+  // The dummy driver plays in real time, so the setup below (a channel and a resampled copy
+  // per one-shot) must not outlast the sounds, even under the sanitizers on a loaded machine:
+  // one-second one-shots, and the voice's own sound started just before it is looked at.
+  writeWav(dir_ / "loud_second.wav", 44100, 1, 1.0, 30000);
   auto shortClip = load("half.wav");
-  auto loud = load("loud_half.wav");
+  auto loud = load("loud_second.wav");
   const int initialChannels = device_->mixerChannels();
 
   auto voice = device_->createVoice();
-  device_->play(voice, shortClip, 1.0f, 1.0f, false);
   const int shots = initialChannels + 8;  // more than the channels allocated so far
   for (int i = 0; i < shots; ++i) device_->playOneShot(voice, loud, 1.0f + 0.01f * i, 1.5f);
   EXPECT_EQ(device_->oneShotCount(voice), shots);
   EXPECT_GT(device_->mixerChannels(), shots);
   EXPECT_EQ(loud->cachedVariants(), static_cast<std::size_t>(shots));  // one per pitch at gain 1.5
+  device_->play(voice, shortClip, 1.0f, 1.0f, false);
   EXPECT_TRUE(device_->isPlaying(voice));
 
-  // The dummy driver consumes samples in real time; wait for the 0.5 s sounds to end.
+  // The dummy driver consumes samples in real time; wait for the sounds to end.
   const auto start = std::chrono::steady_clock::now();
   double t = 0;
   while ((device_->isPlaying(voice) || device_->oneShotCount(voice) > 0) &&
-         std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+         std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     device_->update(t += 0.01);
   }
@@ -397,7 +398,7 @@ TEST_F(AudioDeviceTest, DummyDriverPlaysAndFreesChannels) {
   // Closing the device with sounds playing is clean, and clips outlive it.
   device_->playOneShot(voice, loud, 0.5f, 3.0f);
   device_.reset();
-  EXPECT_NEAR(loud->length(), 0.5, 1e-3);
+  EXPECT_NEAR(loud->length(), 1.0, 1e-3);
 }
 
 TEST_F(AudioDeviceTest, SecondDeviceRunsSilentlyBesideTheFirst) {
