@@ -208,8 +208,8 @@ void scPlayer::collisionStep(float dt) {
     velocity.x = 0;
   }
 
-  const int bx = static_cast<int>(pixels[4].x);
-  const int by = static_cast<int>(pixels[4].y);
+  const int bx = toPixel(pixels[4].x);
+  const int by = toPixel(pixels[4].y);
   // A slope rising under the feet: lift the box onto the first free row above.
   if (isGrounded && collisions[4]) {
     const int k = scanColumn(map, bx, by, +1, scaledRows(kPushUpRows, rowScale), own, false);

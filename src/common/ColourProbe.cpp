@@ -50,7 +50,7 @@ bool colourAt(const Image& map, Vec2 screenPoint, Color colour) {
 
 bool colourAt(const Image& map, Vec2 screenPoint, const PixelColour& colour) {
   // Casts truncate toward zero, as every read of the map image does.
-  return colour.at(map, static_cast<int>(screenPoint.x), static_cast<int>(screenPoint.y));
+  return colour.at(map, toPixel(screenPoint.x), toPixel(screenPoint.y));
 }
 
 int scanColumn(const Image& map, int x, int y, int step, int rows, Color colour, bool match) {

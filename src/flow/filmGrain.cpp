@@ -30,8 +30,8 @@ void filmGrain::describe(Describer& d) {
 
 void filmGrain::awake() {
   const float scale = std::max(1.0f, pixelScale);
-  const int w = static_cast<int>(std::ceil(engine().screenWidth() / scale)) + kRoom;
-  const int h = static_cast<int>(std::ceil(engine().screenHeight() / scale)) + kRoom;
+  const int w = toPixel(std::ceil(engine().screenWidth() / scale)) + kRoom;
+  const int h = toPixel(std::ceil(engine().screenHeight() / scale)) + kRoom;
   makePicture(std::max(w, 8), std::max(h, 8));
   jitter();
 }

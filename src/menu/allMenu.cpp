@@ -95,13 +95,16 @@ void allMenu::describe(Describer& d) {
 
 void allMenu::start() {
   Settings& s = settings();
-  if (deletePrefs) s.deleteAll();
-  if (s.getInt(stored::kFirstLaunch, stored::kFirstLaunchDefault) == 0) {
-    // Only missing keys are created: a level completed before the menu first ran (a level
-    // started directly) keeps its 1.
-    for (int32_t i = 0; i < numOfLevels; ++i)
-      if (!s.hasKey(stored::levelKey(i))) s.setInt(stored::levelKey(i), stored::kLevelNotCompleted);
-    s.setInt(stored::kFirstLaunch, stored::kFirstLaunchDone);
+  {
+    Settings::Batch batch(s);  // a first launch creates some 60 keys: one write
+    if (deletePrefs) s.deleteAll();
+    if (s.getInt(stored::kFirstLaunch, stored::kFirstLaunchDefault) == 0) {
+      // Only missing keys are created: a level completed before the menu first ran (a level
+      // started directly) keeps its 1.
+      for (int32_t i = 0; i < numOfLevels; ++i)
+        if (!s.hasKey(stored::levelKey(i))) s.setInt(stored::levelKey(i), stored::kLevelNotCompleted);
+      s.setInt(stored::kFirstLaunch, stored::kFirstLaunchDone);
+    }
   }
   timer = 0;
   sr = glowingButton->getComponent<SpriteRenderer>();

@@ -1,10 +1,9 @@
 #include "menu/links.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/Engine.h"
+#include "platform/core/JsonRead.h"
 #include "platform/Resources.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -22,16 +21,14 @@ void links::start() {
   studio_ = designer_ = musicChannel_ = Link{};
   std::string fileProblem;
   nlohmann::json doc;
-  std::ifstream in(engine().assetsDir() + "/" + kFile, std::ios::binary);
-  if (!in) {
+  const JsonLimits limits{1u << 20, 8};
+  std::string text, why;
+  if (!readTextFile(engine().assetsDir() + "/" + kFile, limits.maxBytes, &text, &why))
     fileProblem = "the file cannot be read";
-  } else {
-    std::stringstream text;
-    text << in.rdbuf();
-    doc = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) fileProblem = "the file is not valid JSON";
-    else if (!doc.is_object()) fileProblem = "the file does not hold a JSON object";
-  }
+  else if (!parseJson(text, kFile, limits, &doc, &why))
+    fileProblem = "the file is not valid JSON";
+  else if (!doc.is_object())
+    fileProblem = "the file does not hold a JSON object";
   if (!fileProblem.empty())
     engine().log().error(std::string("links: ") + kFile + ": " + fileProblem);
 

@@ -12,6 +12,8 @@
 #include <sstream>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/core/JsonRead.h"
+#include "platform/scene/Asset.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/Engine.h"
 #include "platform/render/Font.h"
@@ -41,19 +43,6 @@ std::string extensionOf(const std::string& path) {
   std::size_t dot = path.find_last_of('.');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
   return lower(path.substr(dot));
-}
-
-// Asset paths come from scene data: keep them inside the assets folder.
-bool staysInside(const std::string& path) {
-  if (path.empty() || path[0] == '/' || path[0] == '\\' || path.find(':') != std::string::npos) return false;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t end = path.find_first_of("/\\", start);
-    if (end == std::string::npos) end = path.size();
-    if (path.compare(start, end - start, "..") == 0 && end - start == 2) return false;
-    start = end + 1;
-  }
-  return true;
 }
 
 bool readText(const std::string& file, std::string* out) {
@@ -89,8 +78,9 @@ bool readSidecar(const std::string& assetsDir, const std::string& path, SpriteOp
     *why = sidecar + ": " + msg;
     return false;
   };
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
+  nlohmann::json j;
+  if (!parseJson(text, sidecar, JsonLimits{}, &j, why)) return false;
+  if (!j.is_object()) return fail("not a JSON object");
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string& key = it.key();
     const nlohmann::json& v = it.value();
@@ -144,7 +134,7 @@ std::shared_ptr<Asset> Resources::loadAsset(AssetKind kind, const std::string& p
 std::shared_ptr<Asset> Resources::loadUncached(AssetKind kind, const std::string& path, std::string* why) {
   // The font's point size rides after '#', not part of the file name.
   const std::string file = kind == AssetKind::Font ? path.substr(0, path.rfind('#')) : path;
-  if (!staysInside(file)) {
+  if (!isAssetPath(file)) {
     *why = "not a path inside the assets folder";
     return nullptr;
   }
@@ -256,7 +246,7 @@ std::shared_ptr<Asset> Resources::loadResource(AssetKind kind, const std::string
   std::error_code ec;
   for (const char* ext : {".png", ".svg"}) {
     const std::string path = base + ext;
-    if (!staysInside(path) || !fs::is_regular_file(engine_.assetsDir() + "/" + path, ec)) continue;
+    if (!isAssetPath(path) || !fs::is_regular_file(engine_.assetsDir() + "/" + path, ec)) continue;
     std::string why;
     if (std::shared_ptr<Asset> a = loadAsset(kind, path, &why)) return a;
     return fail(why);
@@ -275,7 +265,7 @@ std::shared_ptr<Image> Resources::loadImage(const std::string& resourcePath, std
 
 bool Resources::exists(const std::string& resourcePath) const {
   const std::string base = engine_.assetsDir() + "/" + kResourceFolder + resourcePath;
-  if (!staysInside(kResourceFolder + resourcePath)) return false;
+  if (!isAssetPath(kResourceFolder + resourcePath)) return false;
   std::error_code ec;
   if (!resourcePath.empty() && fs::is_directory(base, ec)) return true;
   for (const char* ext : {".png", ".svg", ".json", ".wav", ".ogg"})
@@ -286,7 +276,7 @@ bool Resources::exists(const std::string& resourcePath) const {
 GameObject* Resources::instantiate(const std::string& resourcePath, GameObject* parent) {
   const std::string path = kResourceFolder + resourcePath + ".json";
   std::error_code ec;
-  if (!staysInside(path) || !fs::is_regular_file(engine_.assetsDir() + "/" + path, ec)) {
+  if (!isAssetPath(path) || !fs::is_regular_file(engine_.assetsDir() + "/" + path, ec)) {
     engine_.log().error("Resources: no template \"" + path + "\" to instantiate");
     return nullptr;
   }

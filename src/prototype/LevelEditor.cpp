@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 
 #include "platform/Engine.h"
+#include "platform/core/JsonRead.h"
 #include "platform/scene/TypeRegistry.h"
 #include "prototype/LevelInfoFile.h"
 
@@ -16,24 +18,13 @@ namespace {
 
 std::string lastError() { return std::strerror(errno); }
 
-// Reads the whole file; false with the reason in `why`.
+// Reads the whole file (a level's record is small: a huge one is refused); false with the
+// reason in `why`.
 bool readWholeFile(const std::string& file, std::string* text, std::string* why) {
-  std::FILE* f = std::fopen(file.c_str(), "rb");
-  if (f == nullptr) {
-    *why = lastError();
-    return false;
-  }
-  std::string out;
-  char buf[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  // A folder opens on some systems and only fails on the first read.
-  const bool failed = std::ferror(f) != 0;
-  if (failed) *why = lastError();
-  std::fclose(f);
-  if (failed) return false;
-  *text = std::move(out);
-  return true;
+  std::string message;
+  if (readTextFile(file, 1u << 20, text, &message)) return true;
+  *why = message.substr(std::min(message.size(), file.size() + 2));  // the caller names the file
+  return false;
 }
 
 // Replaces `file` with `text` through a sibling temporary file and a rename, so a failed or

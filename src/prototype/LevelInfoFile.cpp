@@ -13,6 +13,8 @@
 #include <type_traits>
 #include <variant>
 
+#include "platform/core/JsonRead.h"
+
 namespace hs {
 
 namespace {
@@ -281,16 +283,8 @@ std::string toCompactJson(const LevelInfo& info) {
 
 bool parseLevelInfo(const std::string& text, LevelInfo* out, std::string* error) {
   json root;
-  try {
-    root = json::parse(text);
-  } catch (const json::exception& e) {
-    // Drop the library's "[json.exception.parse_error.101] " tag; keep where and why.
-    std::string why = e.what();
-    std::size_t close = why.find("] ");
-    if (close != std::string::npos) why.erase(0, close + 2);
-    if (error != nullptr) *error = "not valid JSON: " + why;
-    return false;
-  }
+  // The file is small; the limits keep a hostile one from nesting or growing without end.
+  if (!parseJson(text, "", JsonLimits{1u << 20, 16}, &root, error)) return false;
   if (!root.is_object()) {
     if (error != nullptr) *error = std::string("expected a JSON object, got ") + root.type_name();
     return false;

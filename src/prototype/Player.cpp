@@ -110,8 +110,8 @@ void Player::checkCollisions() {
     return;
   }
 
-  const int bx = static_cast<int>(pixels[4].x);
-  const int by = static_cast<int>(pixels[4].y);
+  const int bx = toPixel(pixels[4].x);
+  const int by = toPixel(pixels[4].y);
   // Feet inside the ground (a step or a rising slope): lift the box onto the first free row.
   if (isGrounded && collisions[4]) {
     const int k = scanColumn(*map, bx, by, +1, kStepUpRows, own, false);

@@ -15,6 +15,7 @@
 #include "platform/physics/CircleCollider.h"
 #include "platform/Engine.h"
 #include "platform/input/InputSystem.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/storage/Settings.h"
 #include "platform/scene/TypeRegistry.h"
@@ -325,9 +326,9 @@ void scInputScript::checkDrop() {
   st.setLocalScale(Vec3(1, 1, 1));
   StickerScript* info = stickerInfo.get();
   if (!info) return;
-  if (!info->outOfDrawer) {
-    // Back to the drawer. The shadow fades whatever the sticker touched: it would otherwise
-    // ride home with it and stay.
+  if (!info->outOfDrawer || !insideLevel(st)) {
+    // Back to the drawer, also from beyond the level, where it could never be terrain. The
+    // shadow fades whatever the sticker touched: it would otherwise ride home with it and stay.
     stopRoutine("showShadow");
     startRoutine("fadeShadow", fadeShadow());
     st.setParent(find("drawer"), true);
@@ -356,6 +357,16 @@ void scInputScript::checkDrop() {
     undoActive = false;
     if (undoButton) undoButton->interactable = false;
   }
+}
+
+bool scInputScript::insideLevel(const GameObject& st) const {
+  // The level is what the map capture sees: terrain exists only there.
+  scMapUpdate* map = gameController ? gameController->mapUpdate.get() : nullptr;
+  Camera* camera = map ? map->gameObject().getComponent<Camera>() : nullptr;
+  if (!camera) return true;
+  const Vec3 p = camera->worldToScreenPoint(st.position());
+  return p.x >= 0 && p.y >= 0 && p.x <= static_cast<float>(camera->pixelWidth()) &&
+         p.y <= static_cast<float>(camera->pixelHeight());
 }
 
 void scInputScript::setAfterDrop() {

@@ -163,6 +163,8 @@ class scInputScript : public Behaviour {
   static constexpr int kPlacedLayer = 9;
 
  private:
+  /// True when the sticker lies where the map capture sees (the level's area).
+  bool insideLevel(const GameObject& st) const;
   GameObject* touchedObjectAt(Vec2 screenPoint) const;
   Vec2 worldPointOf(Vec2 screenPoint) const;
   void playOnce(const AssetRef<AudioClip>& clip, float volume);

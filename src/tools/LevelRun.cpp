@@ -263,8 +263,8 @@ bool LevelRun::picture(const std::vector<Reach>& reach, const std::string& pngFi
     for (const ReachExplorer::Place& place : reach[i].result.places) {
       d.places.push_back(place.position);
       if (!place.path.empty()) d.paths.push_back(place.path);
-      const std::pair<int, int> square{static_cast<int>(std::floor(place.position.x)),
-                                       static_cast<int>(std::floor(place.position.y))};
+      const std::pair<int, int> square{toPixel(std::floor(place.position.x)),
+                                       toPixel(std::floor(place.position.y))};
       if (flown.insert(square).second)
         d.flights.insert(d.flights.end(), place.jumps.begin(), place.jumps.end());
     }

@@ -14,6 +14,8 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/core/JsonRead.h"
+#include "platform/scene/Asset.h"
 #include "platform/scene/AssetSource.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/Engine.h"
@@ -89,19 +91,10 @@ Located locate(const std::string& name, const std::string& assetsOption) {
 }
 
 std::string readText(const fs::path& file, const std::string& name) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw Failure{name + ": cannot read the file"};
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// nlohmann's messages start with "[json.exception.parse_error.101] "; the rest says where.
-std::string parseMessage(const std::exception& e) {
-  std::string m = e.what();
-  if (auto close = m.find("] "); m.rfind("[json.exception", 0) == 0 && close != std::string::npos)
-    m = m.substr(close + 2);
-  return m;
+  std::string text, why;
+  if (!readTextFile(file.string(), JsonLimits{}.maxBytes, &text, &why))
+    throw Failure{name + why.substr(file.string().size())};
+  return text;
 }
 
 // Sound files are made by the build and are missing from the source tree; the layout needs
@@ -265,11 +258,8 @@ int layOut(const PlaceStickersTool::Request& req, std::ostream& out) {
   Located at = locate(name, req.assetsDir);
   const std::string text = readText(at.file, name);
   Json doc;
-  try {
-    doc = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    throw Failure{name + ": not valid JSON: " + parseMessage(e)};
-  }
+  std::string parseError;
+  if (!parseJson(text, name, JsonLimits{}, &doc, &parseError)) throw Failure{parseError};
 
   ScratchFolder data;
   EngineConfig cfg;
@@ -297,17 +287,14 @@ int layOut(const PlaceStickersTool::Request& req, std::ostream& out) {
   auto readTemplate = [&](const std::string& path, std::string* why) -> const Json* {
     auto it = templates.find(path);
     if (it != templates.end()) return &it->second;
-    std::ifstream in(at.assets / path, std::ios::binary);
-    if (!in) {
+    std::error_code ec;
+    if (!isAssetPath(path) || !fs::is_regular_file(at.assets / path, ec)) {
       *why = "cannot read template " + path;
       return nullptr;
     }
-    try {
-      return &templates.emplace(path, Json::parse(in)).first->second;
-    } catch (const Json::parse_error& e) {
-      *why = path + ": not valid JSON: " + parseMessage(e);
-      return nullptr;
-    }
+    Json tpl;
+    if (!readJsonFile((at.assets / path).string(), path, JsonLimits{}, &tpl, why)) return nullptr;
+    return &templates.emplace(path, std::move(tpl)).first->second;
   };
   SceneEntryMap entries;
   if (!entries.build(doc, scene, readTemplate, &error)) throw Failure{name + ": " + error};
@@ -375,11 +362,8 @@ int layOut(const PlaceStickersTool::Request& req, std::ostream& out) {
   std::string newText;
   bool inPlace = file.replaceEntries(changedEntries, &newText);
   if (inPlace) {
-    try {
-      inPlace = Json::parse(newText) == edited;
-    } catch (const Json::parse_error&) {
-      inPlace = false;
-    }
+    Json back;
+    inPlace = parseJson(newText, name, JsonLimits{}, &back, nullptr) && back == edited;
   }
   if (!inPlace) newText = SceneFileText::document(edited);
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cmath>
+#include <limits>
 
 namespace hs {
 
@@ -89,5 +90,25 @@ struct Affine2 {
     return m;
   }
 };
+
+/// A float as a whole pixel (truncated toward zero, as every read of an image does), saturated
+/// to the int range and 0 for NaN: casting an out-of-range float to int is undefined, and
+/// coordinates from replays, touches and scene data are not bounded.
+inline int toPixel(float v) {
+  if (!(v == v)) return 0;
+  constexpr float kLimit = 2147483520.0f;  // the largest float below 2^31
+  if (v >= kLimit) return std::numeric_limits<int>::max();
+  if (v <= -kLimit) return std::numeric_limits<int>::min();
+  return static_cast<int>(v);
+}
+
+/// `d` as a float when it is finite and within float range; false otherwise (the narrowing
+/// cast of an out-of-range double is undefined).
+inline bool toFiniteFloat(double d, float* out) {
+  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+    return false;
+  *out = static_cast<float>(d);
+  return true;
+}
 
 }  // namespace hs

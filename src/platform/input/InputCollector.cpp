@@ -118,6 +118,7 @@ bool InputCollector::applyTouch(const InputEvent& e) {
         moveFinger(*f, e.position);
         return true;
       }
+      if (fingers_.size() >= kMaxFingers) return true;  // one too many: ignored
       displaceSynthetic(e.fingerId);
       addFinger(e.fingerId, Source::Real, e.position);
       return true;

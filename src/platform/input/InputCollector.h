@@ -47,6 +47,9 @@ class InputCollector {
 
   static constexpr float kWheelRadius = 100.0f;         ///< pixels from finger 0 to finger 1
   static constexpr float kWheelDegreesPerNotch = 15.0f;  ///< counter-clockwise for dy > 0
+  /// Fingers held at once (real and made-up); a finger going down beyond them is ignored with
+  /// all its moves, which keeps every lookup short whatever a device or replay sends.
+  static constexpr std::size_t kMaxFingers = 20;
 
   /// Report the held mouse as finger 0. Read when the mouse button goes down.
   bool mouseAsTouch = true;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonRead.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/render/Camera.h"
 #include "platform/Engine.h"
@@ -36,16 +37,8 @@ bool isFullscreenKey(const SDL_KeyboardEvent& key) {
 }
 
 // stdio rather than a stream: reading a folder must fail, not give an empty replay.
-bool readWholeFile(const std::string& path, std::string& out) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  char buf[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  bool ok = std::ferror(f) == 0;
-  std::fclose(f);
-  return ok;
-}
+// A recording grows some 2 MB an hour; anything past this cap is not a replay of ours.
+constexpr std::size_t kMaxReplayBytes = 64u << 20;
 
 }  // namespace
 
@@ -333,12 +326,15 @@ void InputSystem::notify(GameObject& obj, const char* phase, void (Behaviour::*m
 
 bool InputSystem::loadReplay(const std::string& file, std::string* error) {
   std::string text;
-  if (!readWholeFile(file, text)) {
-    if (error) *error = "cannot read the replay '" + file + "'";
+  std::string why;
+  if (!readTextFile(file, kMaxReplayBytes, &text, &why)) {
+    const bool tooBig = why.find("larger than") != std::string::npos;
+    if (error)
+      *error = tooBig ? "the replay '" + file + "' is" + why.substr(file.size() + 1)
+                      : "cannot read the replay '" + file + "'";
     return false;
   }
   auto player = std::make_unique<ReplayPlayer>();
-  std::string why;
   if (!player->load(text, &why)) {
     if (error) *error = "replay '" + file + "' " + why;
     return false;

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "platform/core/JsonRead.h"
+
 namespace hs {
 
 namespace {
@@ -121,7 +123,7 @@ class LineParser {
  private:
   bool fail(const std::string& what) {
     message_ = "expected " + what + ", found " +
-               (pos_ < tokens_.size() ? "'" + tokens_[pos_] + "'" : "the end of the line");
+               (pos_ < tokens_.size() ? "'" + textExcerpt(tokens_[pos_], 0) + "'" : "the end of the line");
     return false;
   }
 

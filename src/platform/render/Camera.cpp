@@ -1,6 +1,7 @@
 #include "platform/render/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Engine.h"
 #include "platform/scene/GameObject.h"
@@ -21,6 +22,13 @@ void Camera::describe(Describer& d) {
   d.field("backgroundColor", backgroundColor);
   d.field("clearToColor", clearToColor);
   d.field("ignoreMasks", ignoreMasks);
+}
+
+// Every conversion divides by the size: 0 would make pixels infinite.
+bool Camera::checkFields(std::string* why) const {
+  if (std::isfinite(orthographicSize) && orthographicSize > 0) return true;
+  *why = "orthographicSize: expected a number above 0, got " + std::to_string(orthographicSize);
+  return false;
 }
 
 void Camera::onAttached() { engine().renderer().add(this); }

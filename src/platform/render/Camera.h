@@ -60,6 +60,7 @@ class Camera : public Component {
   bool ignoreMasks = false;
 
   void describe(Describer& d) override;
+  bool checkFields(std::string* why) const override;
   void onAttached() override;
   void onDetaching() override;
 

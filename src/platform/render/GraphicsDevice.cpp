@@ -304,6 +304,7 @@ void GraphicsDevice::drawTriangles(const Texture* texture, const Vertex* vertice
   if (!vertices || count <= 0) return;
   SDL_Texture* sdlTexture = texture ? texture->sdl() : nullptr;
   if (texture && !sdlTexture) return;  // its device is gone
+  if (!worthDrawing(vertices, count)) return;
   // An opaque picture drawn at full alpha replaces what is under it either way; copying is
   // much cheaper than blending on the software renderer.
   if (mode == BlendMode::Blend && texture && texture->opaque() &&
@@ -335,6 +336,22 @@ void GraphicsDevice::drawTriangles(const Texture* texture, const Vertex* vertice
   drawUnsplit(sdlTexture, vertices, count, indices, indexCount, mode);
 }
 
+// SDL turns positions into whole pixels with plain casts: a point far off screen (a sticker
+// dropped a million units away) would overflow them. Such draws, and draws with no point
+// that is a number, can show nothing and are skipped; a draw wholly off the target too.
+bool GraphicsDevice::worthDrawing(const Vertex* v, int count) const {
+  constexpr float kFar = 1e6f;  // pixels: beyond any screen, far below the int range
+  const float w = static_cast<float>(targetWidth()), h = static_cast<float>(targetHeight());
+  float minX = kFar, maxX = -kFar, minY = kFar, maxY = -kFar;
+  for (int i = 0; i < count; ++i) {
+    const Vec2 p = v[i].position;
+    if (!(std::fabs(p.x) <= kFar && std::fabs(p.y) <= kFar)) return false;
+    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+  }
+  return maxX >= 0 && minX <= w && maxY >= 0 && minY <= h;
+}
+
 namespace {
 // One axis of an upright copy: the picture's pixels [p, p + pw) land on [d, d + dw) of a target
 // [0, size). Keeps only the whole pixels that reach the target, and where they land.
@@ -343,8 +360,8 @@ void clipToTarget(float d, float dw, int p, int pw, float size, float& outD, flo
   outD = d, outDw = dw, outP = p, outPw = pw;
   const float perPixel = dw / static_cast<float>(pw);
   if (d >= 0 && d + dw <= size) return;
-  const int first = std::max(0, static_cast<int>(std::floor((0 - d) / perPixel)));
-  const int last = std::min(pw, static_cast<int>(std::ceil((size - d) / perPixel)));
+  const int first = std::max(0, toPixel(std::floor((0 - d) / perPixel)));
+  const int last = std::min(pw, toPixel(std::ceil((size - d) / perPixel)));
   outP = p + first;
   outPw = last - first;
   outD = d + static_cast<float>(first) * perPixel;

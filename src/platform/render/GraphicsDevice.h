@@ -131,6 +131,7 @@ class GraphicsDevice {
   SDL_Surface* headlessSurface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   // Software renderer only: draws an upright, evenly tinted quad as a blit; false if it is not one.
+  bool worthDrawing(const Vertex* v, int count) const;
   bool drawUprightQuad(const Texture* texture, const Vertex* vertices, int count, BlendMode mode);
   // The picture to copy `src` of `texture` from at `dst`'s size tinted by `tint` (RGBA bytes):
   // its steady copy at that size with the tint baked in, with `src` and `dst` moved onto it and

@@ -9,6 +9,10 @@ enum class AssetKind { Sprite, AudioClip, Image, Font };
 
 const char* assetKindName(AssetKind kind);
 
+/// True when `path` (from scene data) names something inside the assets folder: relative,
+/// without ".." parts or a drive letter.
+bool isAssetPath(const std::string& path);
+
 /// Base of loaded or created shared data (sprites, clips, images). `path` is where it was
 /// loaded from under the assets folder, or empty for data made at run time.
 class Asset {

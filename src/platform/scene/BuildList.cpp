@@ -1,21 +1,19 @@
 #include "platform/scene/BuildList.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "platform/core/JsonRead.h"
 
 namespace hs {
 
 bool BuildList::load(const std::string& file, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    if (error) *error = file + ": cannot read the build list";
+  nlohmann::json j;
+  std::string why;
+  if (!readJsonFile(file, file, JsonLimits{}, &j, &why)) {
+    if (error) *error = why + " (the build list)";
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
-  if (j.is_discarded() || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
+  if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
     if (error) *error = file + ": expected {\"scenes\": [scene file paths]}";
     return false;
   }

@@ -30,6 +30,12 @@ class Component {
   /// Lists the public fields (and bindable operations) once for loading, dumps and clones.
   virtual void describe(Describer& d) { (void)d; }
   virtual bool isBehaviour() const { return false; }
+  /// After its fields were read from scene data: false with "field: why" in `*why` when they
+  /// hold what the component cannot work with, which refuses the load.
+  virtual bool checkFields(std::string* why) const {
+    (void)why;
+    return true;
+  }
 
   GameObject& gameObject() const { return *owner_; }
   Engine& engine() const;

@@ -7,6 +7,7 @@
 
 #include "platform/scene/AssetSource.h"
 #include "platform/scene/FieldCopy.h"
+#include "platform/core/JsonRead.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 
@@ -14,11 +15,7 @@ namespace hs {
 
 namespace {
 
-std::string shown(const nlohmann::json& v) {
-  std::string s = v.dump();
-  if (s.size() > 60) s = s.substr(0, 57) + "...";
-  return s;
-}
+std::string shown(const nlohmann::json& v) { return jsonExcerpt(v, 60); }
 
 bool fail(const FieldReadContext& ctx, const FieldRef& field, const nlohmann::json& v,
           std::string* error) {
@@ -30,8 +27,7 @@ bool readFloats(const nlohmann::json& v, float* out, std::size_t minCount, std::
                 std::size_t* count) {
   if (!v.is_array() || v.size() < minCount || v.size() > maxCount) return false;
   for (std::size_t i = 0; i < v.size(); ++i) {
-    if (!v[i].is_number()) return false;
-    out[i] = v[i].get<float>();
+    if (!v[i].is_number() || !toFiniteFloat(v[i].get<double>(), &out[i])) return false;
   }
   *count = v.size();
   return true;
@@ -123,8 +119,7 @@ bool readField(const nlohmann::json& v, const FieldRef& field, const FieldReadCo
             return true;
           },
           [&](float* p) {
-            if (!v.is_number()) return fail(ctx, field, v, error);
-            *p = v.get<float>();
+            if (!v.is_number() || !toFiniteFloat(v.get<double>(), p)) return fail(ctx, field, v, error);
             return true;
           },
           [&](bool* p) {

@@ -1,8 +1,10 @@
 #include "platform/scene/SceneLoader.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
+
+#include "platform/core/JsonRead.h"
+#include "platform/scene/Asset.h"
 
 #include "platform/scene/Component.h"
 #include "platform/scene/FieldCopy.h"
@@ -61,11 +63,11 @@ struct LoadFailure {
   throw LoadFailure{msg + ": " + what};
 }
 
-std::string shown(const json& v) {
-  std::string s = v.dump();
-  if (s.size() > 60) s = s.substr(0, 57) + "...";
-  return s;
-}
+std::string shown(const json& v) { return jsonExcerpt(v, 60); }
+
+// Templates multiply: a few that each use the next twice would build millions of objects.
+constexpr int kMaxTemplateDepth = 16;
+constexpr std::size_t kMaxObjectsPerLoad = 50000;
 
 std::string joinPath(const std::string& parent, const std::string& name) {
   return parent.empty() ? name : parent + "/" + name;
@@ -74,7 +76,9 @@ std::string joinPath(const std::string& parent, const std::string& name) {
 Vec3 readVec3(const json& v, Vec3 fallbackZ, bool allowScalar, const std::string& file,
               const std::string& object, const std::string& key, const char* expected) {
   if (allowScalar && v.is_number()) {
-    float s = v.get<float>();
+    float s = 0;
+    if (!toFiniteFloat(v.get<double>(), &s))
+      failAt(file, object, "\"" + key + "\": expected " + expected + " (finite), got " + shown(v));
     return key == "rotation" ? Vec3(0, 0, s) : Vec3(s, s, s);
   }
   if (!v.is_array() || v.size() < 2 || v.size() > 3)
@@ -83,7 +87,8 @@ Vec3 readVec3(const json& v, Vec3 fallbackZ, bool allowScalar, const std::string
   for (std::size_t i = 0; i < v.size(); ++i) {
     if (!v[i].is_number())
       failAt(file, object, "\"" + key + "\": expected " + expected + ", got " + shown(v));
-    f[i] = v[i].get<float>();
+    if (!toFiniteFloat(v[i].get<double>(), &f[i]))
+      failAt(file, object, "\"" + key + "\": expected finite numbers, got " + shown(v));
   }
   return {f[0], f[1], f[2]};
 }
@@ -92,6 +97,7 @@ Vec3 readVec3(const json& v, Vec3 fallbackZ, bool allowScalar, const std::string
 
 struct LoaderImpl {
   SceneLoader& self;
+  std::size_t objects = 0;  // object descriptions made so far, templates' included
 
   // Reads an entry (an object or a template use) into one or more descriptions.
   std::vector<ObjectDesc> parseEntry(const json& j, const std::string& file,
@@ -113,6 +119,9 @@ struct LoaderImpl {
     } else {
       if (j.contains("overrides")) failAt(file, displayName, "\"overrides\" needs a \"template\"");
       if (j.contains("with")) failAt(file, displayName, "\"with\" needs a \"template\"");
+      if (++objects > kMaxObjectsPerLoad)
+        failAt(file, displayName,
+               "more than " + std::to_string(kMaxObjectsPerLoad) + " objects in one load");
       ObjectDesc d;
       d.file = file;
       applyPatch(d, j, file, parentPath);
@@ -136,6 +145,10 @@ struct LoaderImpl {
       for (auto& s : stack) chain += s + " -> ";
       failAt(file, displayName, "template cycle: " + chain + tpl);
     }
+    if (stack.size() > static_cast<std::size_t>(kMaxTemplateDepth))
+      failAt(file, displayName,
+             "\"template\": " + tpl + " would nest templates more than " +
+                 std::to_string(kMaxTemplateDepth) + " deep");
     std::string err;
     const json* doc = self.readJson(tpl, &err);
     if (!doc) failAt(file, displayName, "\"template\": " + err);
@@ -396,6 +409,14 @@ struct LoaderImpl {
       std::string err;
       if (!readField(fv.value, f->second, ctx, &err)) throw LoadFailure{err};
     }
+    std::string why;
+    if (!p.component->checkFields(&why)) {
+      // Name the file that wrote the field at fault (an override's scene, or the template).
+      std::string file = p.desc->file;
+      for (const auto& fv : p.desc->fields)
+        if (why.rfind(fv.name + ":", 0) == 0) file = fv.file;
+      throw LoadFailure{file + ": object \"" + p.owner->path() + "\": " + p.desc->type + "." + why};
+    }
   }
 };
 
@@ -407,31 +428,29 @@ SceneLoader::~SceneLoader() = default;
 const json* SceneLoader::readJson(const std::string& path, std::string* error) {
   auto it = cache_.find(path);
   if (it != cache_.end()) return &it->second;
-  std::ifstream in(assetsDir_ + "/" + path, std::ios::binary);
-  if (!in) {
+  // Scene data names these files: like sprites, they must lie inside the assets folder, and
+  // be plain files (a device would never end).
+  std::error_code ec;
+  if (!isAssetPath(path)) {
+    *error = path + ": not a path inside the assets folder";
+    return nullptr;
+  }
+  if (!std::filesystem::is_regular_file(assetsDir_ + "/" + path, ec)) {
     *error = "cannot read " + path + " (under " + assetsDir_ + ")";
     return nullptr;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  try {
-    return &cache_.emplace(path, json::parse(text.str())).first->second;
-  } catch (const json::parse_error& e) {
-    *error = path + ": not valid JSON: " + e.what();
-    return nullptr;
-  }
+  json doc;
+  if (!readJsonFile(assetsDir_ + "/" + path, path, JsonLimits{}, &doc, error)) return nullptr;
+  return &cache_.emplace(path, std::move(doc)).first->second;
 }
 
 const json* SceneLoader::palette() {
   if (!paletteRead_) {
     paletteRead_ = true;
-    std::ifstream in(assetsDir_ + "/palette.json", std::ios::binary);
-    if (in) {
-      std::stringstream text;
-      text << in.rdbuf();
-      json doc = json::parse(text.str(), nullptr, false);
-      if (doc.is_object() && doc.contains("colours") && doc["colours"].is_object()) palette_ = doc["colours"];
-    }
+    json doc;
+    if (readJsonFile(assetsDir_ + "/palette.json", "palette.json", JsonLimits{1u << 20, 8}, &doc, nullptr) &&
+        doc.is_object() && doc.contains("colours") && doc["colours"].is_object())
+      palette_ = doc["colours"];
   }
   return palette_.is_object() ? &palette_ : nullptr;
 }
@@ -478,11 +497,8 @@ bool SceneLoader::loadFile(const std::string& path, Scene& scene, std::string* e
 
 bool SceneLoader::loadText(const std::string& text, const std::string& name, Scene& scene,
                            std::string* error) {
-  json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    if (error) *error = name + ": not valid JSON";
-    return false;
-  }
+  json doc;
+  if (!parseJson(text, name, JsonLimits{}, &doc, error)) return false;
   return build(doc, name, scene, nullptr, nullptr, error);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/storage/Settings.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,12 +9,12 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
 #include <utility>
+
+#include "platform/core/JsonRead.h"
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
@@ -76,10 +77,51 @@ void syncFolderOf(const std::string& path) {
 #endif
 }
 
-std::string describe(const nlohmann::json& value) {
-  std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  if (text.size() > 40) text = text.substr(0, 37) + "...";
-  return text;
+std::string describe(const nlohmann::json& value) { return jsonExcerpt(value, 40); }
+
+// A settings file holds a few dozen keys; these bounds leave room for thousands.
+const JsonLimits kLimits{1u << 20, 8};
+
+// True when `value` is an integer in int32 range; unsigned values above int64 max are stored
+// as unsigned, so both forms are checked.
+bool isInt32(const nlohmann::json& value) {
+  if (!value.is_number_integer()) return false;
+  if (value.is_number_unsigned())
+    return value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
+  const int64_t v = value.get<int64_t>();
+  return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
+}
+
+// Holds an exclusive lock on `<file>.lock` for one read-merge-write, so two copies of the game
+// on one data folder take turns. Best effort: without a lock file the write goes ahead (and
+// reports its own failure when the folder is unusable).
+class FileLock {
+ public:
+  explicit FileLock(const std::string& settingsPath) {
+#if !defined(HUESTICK_WEB) && !defined(__EMSCRIPTEN__)
+    const std::string path = settingsPath + ".lock";
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ >= 0) {
+      while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+      }
+    }
+#else
+    (void)settingsPath;  // one page runs one copy; tabs merge through what the file holds
+#endif
+  }
+  ~FileLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+  }
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+std::function<bool(const std::string&)>& progressKeyRule() {
+  static std::function<bool(const std::string&)> rule;
+  return rule;
 }
 
 }  // namespace
@@ -111,8 +153,50 @@ std::string Settings::asidePath() const {
   return candidate;
 }
 
+void Settings::setProgressKeys(std::function<bool(const std::string&)> isProgressKey) {
+  progressKeyRule() = std::move(isProgressKey);
+}
+
+bool Settings::isProgressKey(const std::string& key) {
+  const auto& rule = progressKeyRule();
+  return rule && rule(key);
+}
+
+Settings::Disk Settings::readDisk(nlohmann::json* doc, std::string* why) const {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path_, ec);
+  if (status.type() == fs::file_type::not_found) return Disk::Missing;
+  if (!fs::is_regular_file(status)) {
+    *why = ec ? ec.message() : "it is not a regular file";
+    return Disk::Unreadable;
+  }
+  const auto size = fs::file_size(path_, ec);
+  if (!ec && size > kLimits.maxBytes) {
+    *why = "is larger than " + std::to_string(kLimits.maxBytes) + " bytes";
+    return Disk::Invalid;
+  }
+  std::string text, readError;
+  if (!readTextFile(path_, kLimits.maxBytes, &text, &readError)) {
+    *why = readError.substr(std::min(readError.size(), path_.size() + 2));
+    return Disk::Unreadable;
+  }
+  if (!parseJson(text, "", kLimits, doc, why)) {
+    *why = "is " + *why;
+    return Disk::Invalid;
+  }
+  if (!doc->is_object()) {
+    *why = "is not a JSON object";
+    return Disk::Invalid;
+  }
+  return Disk::Valid;
+}
+
 bool Settings::load(std::string* reportOut) {
   values_.clear();
+  changed_.clear();
+  deleted_.clear();
+  cleared_ = false;
+  unreadable_ = false;
   writeFailing_ = false;
   bool clean = true;
   std::error_code ec;
@@ -121,27 +205,20 @@ bool Settings::load(std::string* reportOut) {
   // remains of an interrupted write and the file it would have replaced is still the truth.
   fs::remove(path_ + ".tmp", ec);
 
-  const fs::file_status status = fs::status(path_, ec);
-  if (status.type() == fs::file_type::not_found) return true;
-
-  std::string text;
-  bool readable = false;
-  if (fs::is_regular_file(status)) {
-    std::ifstream in(path_, std::ios::binary);
-    if (in) {
-      std::ostringstream buffer;
-      buffer << in.rdbuf();
-      readable = !in.bad();
-      text = buffer.str();
-    }
-  }
-
   nlohmann::json doc;
-  if (readable) doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (!readable || !doc.is_object()) {
-    const char* why = !readable           ? "cannot be read"
-                      : doc.is_discarded() ? "is not valid JSON"
-                                           : "is not a JSON object";
+  std::string why;
+  const Disk disk = readDisk(&doc, &why);
+  if (disk == Disk::Missing) return true;
+  if (disk == Disk::Unreadable) {
+    // Nothing says the file is bad, only that it cannot be read now (permissions, a failing
+    // disk): it may hold the player's progress, so it is neither moved nor written over.
+    unreadable_ = true;
+    report("settings: " + path_ + " cannot be read (" + why +
+               "); it is left as it is and changes are kept in memory only",
+           reportOut);
+    return false;
+  }
+  if (disk == Disk::Invalid) {
     const std::string aside = asidePath();
     fs::rename(path_, aside, ec);
     if (ec) {
@@ -157,21 +234,11 @@ bool Settings::load(std::string* reportOut) {
   }
 
   for (const auto& [key, value] : doc.items()) {
-    bool ok = false;
-    if (value.is_number_integer()) {
-      // Unsigned values above int64 max are stored as unsigned; check both forms.
-      if (value.is_number_unsigned()) {
-        ok = value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
-      } else {
-        const int64_t v = value.get<int64_t>();
-        ok = v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
-      }
-    }
-    if (ok) {
+    if (isInt32(value)) {
       values_[key] = static_cast<int32_t>(value.get<int64_t>());
     } else {
       clean = false;
-      report("settings: " + path_ + ": key \"" + key + "\" has " + describe(value) +
+      report("settings: " + path_ + ": key \"" + key.substr(0, 60) + "\" has " + describe(value) +
                  ", not a 32-bit integer; skipped",
              reportOut);
     }
@@ -205,22 +272,67 @@ void Settings::setInt(const std::string& key, int32_t value) {
   const auto it = values_.find(key);
   if (it != values_.end() && it->second == value) return;
   values_[key] = value;
-  writeFile();
+  changed_.insert(key);
+  deleted_.erase(key);
+  changedFile();
 }
 
 void Settings::deleteKey(const std::string& key) {
   if (values_.erase(key) == 0) return;
-  writeFile();
+  changed_.erase(key);
+  deleted_.insert(key);
+  changedFile();
 }
 
 void Settings::deleteAll() {
   values_.clear();
+  changed_.clear();
+  deleted_.clear();
+  cleared_ = true;
+  changedFile();
+}
+
+void Settings::changedFile() {
+  if (batchDepth_ > 0) {
+    batchPending_ = true;
+    return;
+  }
   writeFile();
 }
 
+Settings::Batch::Batch(Settings& settings) : settings_(settings) { ++settings_.batchDepth_; }
+
+Settings::Batch::~Batch() {
+  if (--settings_.batchDepth_ > 0 || !settings_.batchPending_) return;
+  settings_.batchPending_ = false;
+  settings_.writeFile();
+}
+
+void Settings::mergeFromDisk() {
+  nlohmann::json doc;
+  std::string why;
+  // Another copy of the game may have written since: take in what it stored, so that this
+  // write does not undo it. Whatever cannot be read is simply not merged.
+  if (cleared_ || readDisk(&doc, &why) != Disk::Valid) return;
+  for (const auto& [key, value] : doc.items()) {
+    if (!isInt32(value) || deleted_.count(key) != 0) continue;
+    const auto v = static_cast<int32_t>(value.get<int64_t>());
+    const auto mine = values_.find(key);
+    if (mine == values_.end() || changed_.count(key) == 0) {
+      values_[key] = v;  // not changed here: the stored value is the newer one
+    } else if (isProgressKey(key) && v > mine->second) {
+      mine->second = v;  // progress never goes down, whoever wrote it
+    }
+  }
+}
+
 bool Settings::writeFile() {
+  // Writing over a file that could not be read might destroy the progress it holds.
+  if (unreadable_) return false;
   std::string failure;
   try {
+    FileLock lock(path_);
+    mergeFromDisk();
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [key, value] : values_) doc[key] = value;
     // A key that is not valid UTF-8 cannot be written as JSON; replacing its bad bytes keeps
@@ -261,6 +373,9 @@ bool Settings::writeFile() {
 
   if (failure.empty()) {
     writeFailing_ = false;
+    cleared_ = false;
+    deleted_.clear();
+    ++fileWrites_;
     return true;
   }
   if (!writeFailing_) {
