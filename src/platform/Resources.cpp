@@ -79,7 +79,9 @@ bool readSidecar(const std::string& assetsDir, const std::string& path, SpriteOp
     return false;
   };
   nlohmann::json j;
-  if (!parseJson(text, sidecar, JsonLimits{}, &j, why)) return false;
+  std::string parseError;
+  if (!parseJson(text, "", JsonLimits{1u << 20, 8}, &j, &parseError))
+    return fail("not a JSON object (" + parseError + ")");
   if (!j.is_object()) return fail("not a JSON object");
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string& key = it.key();

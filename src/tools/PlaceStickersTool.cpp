@@ -1,6 +1,13 @@
 #include "tools/PlaceStickersTool.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -119,18 +126,37 @@ class StandInSounds : public AssetSource {
 };
 
 // The engine wants a data folder; the tool must not touch the player's stored settings.
+// Its name carries the process id, so a run can tell the folders of killed runs from those of
+// runs still going, and removes the former.
 struct ScratchFolder {
+  static constexpr const char* kPrefix = "huestick-tool-";
   fs::path path;
   ScratchFolder() {
+    removeStale();
     static std::atomic<int> counter{0};
     std::random_device rd;
-    path = fs::temp_directory_path() /
-           ("huestick-tool-" + std::to_string(rd()) + "-" + std::to_string(counter++));
+    path = fs::temp_directory_path() / (kPrefix + std::to_string(::getpid()) + "-" +
+                                        std::to_string(rd()) + "-" + std::to_string(counter++));
     fs::create_directories(path);
   }
   ~ScratchFolder() {
     std::error_code ec;
     fs::remove_all(path, ec);
+  }
+  static void removeStale() {
+    std::error_code ec;
+    for (fs::directory_iterator it(fs::temp_directory_path(ec), ec), end; !ec && it != end;
+         it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      if (name.rfind(kPrefix, 0) != 0) continue;
+      const long pid = std::strtol(name.c_str() + std::strlen(kPrefix), nullptr, 10);
+      // A folder of the old naming (no pid) or of a process that is gone is left over.
+      const bool gone = pid <= 0 || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+      if (gone && it->is_directory(ec)) {
+        std::error_code ignored;
+        fs::remove_all(it->path(), ignored);
+      }
+    }
   }
 };
 
@@ -230,27 +256,59 @@ std::string firstDifference(const Scene& a, const Scene& b) {
   return {};
 }
 
+// The scene file is replaced by a rename, which gives it a new inode: refuse what that would
+// get wrong instead of doing it silently.
+void checkReplaceable(const fs::path& file, const std::string& name) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) throw Failure{name + ": cannot read the file"};
+  // Root may write anything; a file without any write permission is still meant read-only.
+  if (::access(file.c_str(), W_OK) != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+    throw Failure{name + ": the file is read-only; it is unchanged"};
+  if (st.st_nlink > 1)
+    throw Failure{name + ": the file has " + std::to_string(st.st_nlink) +
+                  " hard links, which replacing it would split; it is unchanged"};
+}
+
+// Makes a rename in `dir` durable; best effort, as some file systems refuse to sync a folder.
+void syncFolder(const fs::path& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 void writeAtomically(const fs::path& file, const std::string& text, const std::string& name) {
+  checkReplaceable(file, name);
   fs::path tmp = file;
   tmp += ".place-stickers.tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      std::error_code ec;
-      fs::remove(tmp, ec);
-      throw Failure{name + ": cannot write " + tmp.string() + "; the file is unchanged"};
-    }
-  }
   std::error_code ec;
-  fs::permissions(tmp, fs::status(file, ec).permissions(), ec);
-  fs::rename(tmp, file, ec);
-  if (ec) {
+  struct stat st {};
+  ::stat(file.c_str(), &st);
+  auto fail = [&](const std::string& what) {
     std::error_code ignored;
     fs::remove(tmp, ignored);
-    throw Failure{name + ": cannot replace the file (" + ec.message() + "); it is unchanged"};
+    throw Failure{name + ": " + what + "; the file is unchanged"};
+  };
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 07777);
+  if (fd < 0) fail("cannot write " + tmp.string() + " (" + std::strerror(errno) + ")");
+  const char* p = text.data();
+  std::size_t left = text.size();
+  bool ok = true;
+  while (ok && left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) p += n, left -= static_cast<std::size_t>(n);
   }
+  // The new contents must be on disk before the rename publishes them, or a crash could leave
+  // an empty scene file where the old one was.
+  ok = ok && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok) fail("cannot write " + tmp.string() + " (" + std::strerror(errno) + ")");
+  syncFolder(file.parent_path());
+  fs::rename(tmp, file, ec);
+  if (ec) fail("cannot replace the file (" + ec.message() + ")");
+  syncFolder(file.parent_path());
 }
 
 int layOut(const PlaceStickersTool::Request& req, std::ostream& out) {

@@ -90,10 +90,12 @@ ino_t settingsInode(MenuGame& m) {
 
 TEST(allMenu, FirstLaunchCreatesTheProgressKeysOnceAndKeepsAnyStoredValue) {
   MenuGame m;
+  const int writesBefore = m.settings().fileWrites();
   m.run(1);
   std::map<std::string, int32_t> expected{{"firstLaunch", 1}};
   for (int i = 0; i < 60; ++i) expected["lvl" + std::to_string(i)] = 0;
   EXPECT_EQ(m.settings().all(), expected);
+  EXPECT_EQ(m.settings().fileWrites() - writesBefore, 1) << "61 keys, one write";
 
   // A later launch, after a level was completed, rewrites nothing.
   m.settings().setInt("lvl0", 1);

@@ -248,3 +248,80 @@ TEST(SceneLoader, TemplateParametersAndPaletteNames) {
 
 }  // namespace
 }  // namespace hs::test
+
+namespace hs::test {
+namespace {
+
+std::string nestedChildren(int depth) {
+  std::string s;
+  for (int i = 0; i < depth; ++i) s += R"({"name": "n", "children": [)";
+  s += "{}";
+  for (int i = 0; i < depth; ++i) s += "]}";
+  return s;
+}
+
+// Hostile scene data: each is refused with a short message naming the file, never a crash,
+// a hang or a message that quotes the whole bad value.
+TEST(SceneLoader, HostileDataIsRefusedBrieflyAndLeavesTheSceneAlone) {
+  std::map<std::string, std::string> files = {
+      {"templates/deep.json", scene(nestedChildren(20000))},
+      {"secret.json", scene(R"({"name": "Outside"})")},
+  };
+  // Fan-out: each template uses the next three times, 3^12 objects if nothing stops it.
+  for (int i = 0; i < 13; ++i) {
+    const std::string use = R"({"template": "templates/fan)" + std::to_string(i + 1) + R"(.json"})";
+    files["templates/fan" + std::to_string(i) + ".json"] =
+        i == 12 ? scene(R"({"name": "leaf"})") : scene(use + ", " + use + ", " + use);
+  }
+  // A chain of templates each using the next once, deeper than the template limit.
+  for (int i = 0; i < 20; ++i)
+    files["templates/chain" + std::to_string(i) + ".json"] =
+        i == 19 ? scene(R"({"name": "end"})")
+                : scene(R"({"template": "templates/chain)" + std::to_string(i + 1) + R"(.json"})");
+  const std::string longName(100000, 'x');
+  struct Case {
+    std::string objects;
+    const char* expected;
+  } cases[] = {
+      {nestedChildren(20000), "test.json: not valid JSON: nested deeper than 64 levels at line 1"},
+      {R"({"template": "templates/deep.json"})", "templates/deep.json: not valid JSON: nested deeper"},
+      {R"({"template": "/dev/zero"})", "/dev/zero: not a path inside the assets folder"},
+      {R"({"template": "../assets/secret.json"})", "not a path inside the assets folder"},
+      {R"({"template": "templates/fan0.json"})", "more than 50000 objects in one load"},
+      {R"({"template": "templates/chain0.json"})", "would nest templates more than 16 deep"},
+      {R"({"name": "A", "position": [1e39, 0]})", "\"position\": expected finite numbers"},
+      {R"({"name": "A", "rotation": 1e300})", "\"rotation\": expected degrees or [x, y, z] (finite)"},
+      {R"({"name": "A", "scale": [1, 1e39]})", "\"scale\": expected finite numbers"},
+      {R"({"name": "A", "components": [{"type": "FieldZoo", "speed": 1e39}]})",
+       "FieldZoo.speed: expected a number"},
+      {R"({"name": "A", "components": [{"type": "Camera", "orthographicSize": 0}]})",
+       "test.json: object \"A\": Camera.orthographicSize: expected a number above 0"},
+      {R"({"name": "A", "components": [{"type": "Camera", "orthographicSize": -2}]})",
+       "test.json: object \"A\": Camera.orthographicSize: expected a number above 0"},
+      {R"({"name": "A", "colour": [")" + longName + R"("]})", "unknown key \"colour\""},
+      {R"({"name": "A", "layer": [")" + longName + R"("]})", "\"layer\": expected a layer number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    TestGame g(files);
+    g.load(scene(R"({"name": "Before", "components": [{"type": "Probe"}]})"));
+    std::string err = g.tryLoad(scene(c.objects));
+    EXPECT_NE(err.find(c.expected), std::string::npos) << "got: " << err.substr(0, 300);
+    EXPECT_LT(err.size(), 400u) << "the message quotes an excerpt, not the value";
+    EXPECT_NE(g.obj("Before"), nullptr);
+    EXPECT_EQ(g.engine().scene().objectCount(), 1u);
+  }
+}
+
+// The camera's size is checked in the file that wrote it, also through a template.
+TEST(SceneLoader, ACameraSizeOverriddenToZeroNamesTheOverridingFile) {
+  TestGame g({{"templates/cam.json",
+               scene(R"({"name": "view", "components": [{"type": "Camera", "orthographicSize": 5}]})")}});
+  const std::string err = g.tryLoad(scene(
+      R"({"template": "templates/cam.json", "overrides": {"view": {"components": [{"type": "Camera", "orthographicSize": 0}]}}})"));
+  EXPECT_NE(err.find("test.json: object \"view\": Camera.orthographicSize"), std::string::npos) << err;
+  EXPECT_EQ(g.tryLoad(scene(R"({"template": "templates/cam.json"})")), "");
+}
+
+}  // namespace
+}  // namespace hs::test

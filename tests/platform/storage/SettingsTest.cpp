@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -420,6 +421,151 @@ TEST_F(SettingsTest, EnsureFolderCreatesNestedFoldersAndRefusesFiles) {
   EXPECT_NE(error.find((dir_ / "file").string()), std::string::npos) << error;
   EXPECT_FALSE(ensureFolder((dir_ / "file" / "sub").string(), &error));
   EXPECT_FALSE(ensureFolder("", nullptr));
+}
+
+
+// Bad files that once crashed every start (the report printed the whole value) or filled
+// memory: each is set aside like any other bad file, with a short report.
+TEST_F(SettingsTest, HostileFilesAreSetAsideWithShortReports) {
+  std::string deep = "{\"a\": ";
+  for (int i = 0; i < 100000; ++i) deep += "[";
+  for (int i = 0; i < 100000; ++i) deep += "]";
+  deep += "}";
+  const CorruptCase cases[] = {
+      {"nested 100,000 deep", deep, {}},
+      {"larger than 1 MiB", "{\"a\": 1, \"pad\": \"" + std::string(2u << 20, ' ') + "\"}", {}},
+      {"a long bad value beside a good one",
+       "{\"good\": 3, \"bad\": \"" + std::string(100000, 'v') + "\", \"" + std::string(100000, 'k') + "\": [1]}",
+       {{"good", 3}}},
+  };
+  for (const CorruptCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    messages_.clear();
+    writeBytes(file_, c.bytes);
+    Settings s = makeStore();
+    EXPECT_FALSE(s.load(nullptr));
+    EXPECT_EQ(s.all(), c.kept);
+    ASSERT_FALSE(messages_.empty());
+    for (const std::string& m : messages_) EXPECT_LT(m.size(), 400u) << m.substr(0, 400);
+    ASSERT_EQ(asideFiles().size(), 1u);
+    EXPECT_EQ(readBytes(asideFiles()[0]), c.bytes);
+  }
+}
+
+// A file that cannot be read may still hold the player's progress: it stays where it is and
+// is never written over, the game plays on with values in memory, and says so once.
+TEST_F(SettingsTest, AnUnreadableFileIsKeptAndNeverWrittenOver) {
+  struct Case {
+    const char* what;
+    void (*make)(const fs::path& file);
+  } cases[] = {
+      {"a folder in its place", [](const fs::path& file) {
+         fs::create_directory(file);
+         writeBytes(file / "inside", "kept");
+       }},
+      {"no permission to read", [](const fs::path& file) {
+         writeBytes(file, "{\"lvl0\": 1}");
+         fs::permissions(file, fs::perms::owner_write);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    messages_.clear();
+    c.make(file_);
+    if (std::string(c.what) == "no permission to read" && ::geteuid() == 0) continue;  // root reads all
+    const auto before = fs::status(file_).type();
+    const std::string bytes = fs::is_regular_file(file_) ? "" : readBytes(file_ / "inside");
+
+    Settings s = makeStore();
+    EXPECT_FALSE(s.load(nullptr));
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find(file_.string() + " cannot be read"), std::string::npos) << messages_[0];
+    EXPECT_NE(messages_[0].find("kept in memory only"), std::string::npos) << messages_[0];
+
+    s.setInt("lvl1", 1);
+    s.deleteAll();
+    s.setInt("Sound", 0);
+    EXPECT_EQ(s.getInt("Sound", 1), 0);
+    EXPECT_EQ(messages_.size(), 1u) << "said once";
+    EXPECT_EQ(s.fileWrites(), 0);
+    EXPECT_EQ(fs::status(file_).type(), before);
+    EXPECT_TRUE(asideFiles().empty());
+    if (!bytes.empty()) EXPECT_EQ(readBytes(file_ / "inside"), bytes);
+    fs::permissions(file_, fs::perms::owner_all);
+    if (fs::is_regular_file(file_)) EXPECT_EQ(readBytes(file_), "{\"lvl0\": 1}");
+  }
+}
+
+TEST_F(SettingsTest, ABatchWritesOnceAtItsEnd) {
+  Settings s = makeStore();
+  s.load(nullptr);
+  {
+    Settings::Batch outer(s);
+    {
+      Settings::Batch inner(s);
+      for (int i = 0; i < 60; ++i) s.setInt("lvl" + std::to_string(i), 0);
+    }
+    s.setInt("firstLaunch", 1);
+    EXPECT_EQ(s.fileWrites(), 0);
+    EXPECT_FALSE(fs::exists(file_));
+  }
+  EXPECT_EQ(s.fileWrites(), 1);
+  Settings again = makeStore();
+  again.load(nullptr);
+  EXPECT_EQ(again.all().size(), 61u);
+  { Settings::Batch nothing(s); }
+  EXPECT_EQ(s.fileWrites(), 1) << "a batch without changes writes nothing";
+}
+
+// Two copies of the game on one data folder: whatever each stored survives the other's
+// writes, unless both changed the same key.
+TEST_F(SettingsTest, TwoCopiesKeepWhatTheOtherStored) {
+  Settings a = makeStore(), b = makeStore();
+  a.load(nullptr);
+  a.setInt("Sound", 1);
+  b.load(nullptr);
+  a.setInt("lvl1", 1);
+  a.setInt("Sound", 0);
+  b.setInt("lvl2", 1);  // b's memory has neither lvl1 nor Sound = 0
+  EXPECT_EQ(b.getInt("lvl1", 0), 1) << "a write takes in what is on disk";
+  b.setInt("Music", 0);
+  a.deleteKey("lvl1");  // deleted here: the stored 1 does not come back
+  Settings c = makeStore();
+  c.load(nullptr);
+  EXPECT_EQ(c.all(), (std::map<std::string, int32_t>{{"Music", 0}, {"Sound", 0}, {"lvl2", 1}}));
+  // A reset clears what every copy stored.
+  b.deleteAll();
+  c.load(nullptr);
+  EXPECT_TRUE(c.all().empty());
+}
+
+// Real processes writing at once: the lock keeps every key of both.
+TEST_F(SettingsTest, ConcurrentProcessesLoseNoKey) {
+  std::vector<pid_t> children;
+  for (int p = 0; p < 2; ++p) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      Settings s(file_.string());
+      s.setErrorSink({});
+      s.load(nullptr);
+      for (int i = 0; i < 40; ++i) s.setInt("p" + std::to_string(p) + "_" + std::to_string(i), i);
+      ::_exit(0);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  Settings s = makeStore();
+  EXPECT_TRUE(s.load(nullptr));
+  EXPECT_EQ(s.all().size(), 80u);
 }
 
 }  // namespace
