@@ -221,6 +221,20 @@ TEST(LevelInfoFile, BadTextIsAnErrorNamingTheKeyAndLeavesTheRecordAlone) {
   }
 }
 
+TEST(LevelInfoFile, DeepOrHugeTextIsRefusedBriefly) {
+  const std::string deep = "{\"positions_player\": " + std::string(100000, '[');
+  const std::string huge = "{\"numberOfPlayers\": 1, \"pad\": \"" + std::string(2u << 20, ' ') + "\"}";
+  for (const auto& [text, expected] : {std::pair{deep, "not valid JSON: nested deeper than 16 levels"},
+                                       std::pair{huge, "larger than 1048576 bytes"}}) {
+    LevelInfo out = exampleRecord();
+    std::string error;
+    EXPECT_FALSE(parseLevelInfo(text, &out, &error));
+    EXPECT_NE(error.find(expected), std::string::npos) << error.substr(0, 300);
+    EXPECT_LT(error.size(), 200u);
+    EXPECT_TRUE(sameRecord(out, exampleRecord()));
+  }
+}
+
 TEST(LevelInfoFile, ANonFiniteValueIsWrittenAsNullWhichDoesNotReadBack) {
   LevelInfo r = exampleRecord();
   r.positions_stars[0].y = std::numeric_limits<float>::quiet_NaN();

@@ -510,5 +510,30 @@ TEST(scInputScript, ThreeDropsAndThreeUndosRestoreTheCounterAndEmptyEveryHistory
   EXPECT_EQ(lv.o("B").parent(), &lv.o("drawer"));
 }
 
+
+// Terrain exists only where the map capture sees; a sticker let go beyond it (replay points
+// are not bounded) goes home instead of becoming terrain nobody can reach.
+TEST(scInputScript, ReleasedBeyondTheLevelTheStickerGoesHome) {
+  const struct {
+    const char* what;
+    Vec2 release;
+  } cases[] = {{"just past the side", {10, 1.5f}}, {"far away", {1e7f, 1.5f}}, {"far below", {0, -1e9f}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Level lv;
+    lv.down(0, lv.at("A"));
+    lv.move(0, kClear);
+    ASSERT_TRUE(lv.info("A").outOfDrawer);
+    lv.move(0, c.release);
+    lv.up(0, c.release);
+    EXPECT_EQ(lv.o("A").parent(), &lv.o("drawer"));
+    EXPECT_TRUE(lv.info("A").isReturning);
+    lv.settle();
+    EXPECT_EQ(lv.o("A").localPosition(), Vec3(-3, -0.5f, 0));
+    EXPECT_FALSE(lv.info("A").isPlaced);
+    lv.expectHistory(0);
+  }
+}
+
 }  // namespace
 }  // namespace hs::test

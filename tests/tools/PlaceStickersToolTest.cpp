@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <filesystem>
 #include <map>
@@ -241,6 +244,76 @@ TEST(PlaceStickersTool, TheGamesLevelsAreAlreadyLaidOut) {
     EXPECT_EQ(out.str(), file + ": 1 sticker, already in its slot; nothing to change\n");
     EXPECT_EQ(copy.read(std::string("assets/") + level), original);
   }
+}
+
+// Replacing the scene file by a rename gives it a new inode: the tool refuses what that would
+// get wrong (a read-only file, hard links) and leaves the file as it was.
+TEST(PlaceStickersTool, RefusesFilesItMayNotReplace) {
+  struct Case {
+    const char* what;
+    void (*prepare)(ToolRun& t);
+    const char* message;
+  } cases[] = {
+      {"read-only", [](ToolRun& t) {
+         fs::permissions(t.dir.path() / "assets/scenes/level.json",
+                         fs::perms::owner_read | fs::perms::group_read);
+       }, "huestick: scenes/level.json: the file is read-only; it is unchanged"},
+      {"hard-linked", [](ToolRun& t) {
+         fs::create_hard_link(t.dir.path() / "assets/scenes/level.json", t.dir.path() / "copy.json");
+       }, "huestick: scenes/level.json: the file has 2 hard links, which replacing it would split"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ToolRun t;
+    c.prepare(t);
+    const fs::path file = t.dir.path() / "assets/scenes/level.json";
+    const auto inode = fs::hard_link_count(file);
+    const auto perms = fs::status(file).permissions();
+    EXPECT_EQ(t.run("scenes/level.json"), 1);
+    EXPECT_EQ(t.err.rfind(c.message, 0), 0u) << t.err;
+    EXPECT_EQ(t.read("scenes/level.json"), kScene);
+    EXPECT_EQ(fs::hard_link_count(file), inode);
+    EXPECT_EQ(fs::status(file).permissions(), perms);
+    fs::permissions(file, fs::perms::owner_all);
+    EXPECT_EQ(t.run("scenes/level.json", /*dryRun=*/true), 0) << "a dry run still reports";
+  }
+}
+
+// Nested too deep for any walk over it: one short line, not a crash.
+TEST(PlaceStickersTool, DeeplyNestedScenesAreRefusedInOneLine) {
+  std::string deep = R"({"objects": [)";
+  for (int i = 0; i < 20000; ++i) deep += R"({"name": "n", "children": [)";
+  for (int i = 0; i < 20000; ++i) deep += "]}";
+  deep += "]}";
+  ToolRun t(deep);
+  EXPECT_EQ(t.run("scenes/level.json"), 1);
+  EXPECT_EQ(t.err.rfind("huestick: scenes/level.json: not valid JSON: nested deeper than 64 levels", 0), 0u)
+      << t.err.substr(0, 300);
+  EXPECT_LT(t.err.size(), 300u);
+}
+
+// The engine's scratch data folder of a killed run is removed by the next run; those of runs
+// still going are left alone, and a run leaves none of its own behind.
+TEST(PlaceStickersTool, ScratchFoldersOfKilledRunsAreCleanedUp) {
+  ToolRun t;
+  const fs::path tmp = t.dir.path() / "tmp";
+  const fs::path dead = tmp / "huestick-tool-999999999-5-0";  // beyond any process id
+  const fs::path alive = tmp / ("huestick-tool-" + std::to_string(::getpid()) + "-5-0");
+  const fs::path unrelated = tmp / "huestick-other";
+  for (const fs::path& p : {dead, alive, unrelated}) fs::create_directories(p / "data");
+  const char* old = std::getenv("TMPDIR");
+  const std::string saved = old ? old : "";
+  ::setenv("TMPDIR", tmp.c_str(), 1);
+  const int status = t.run("scenes/level.json", /*dryRun=*/true);
+  if (old) ::setenv("TMPDIR", saved.c_str(), 1);
+  else ::unsetenv("TMPDIR");
+  EXPECT_EQ(status, 0) << t.err;
+  EXPECT_FALSE(fs::exists(dead));
+  EXPECT_TRUE(fs::exists(alive));
+  EXPECT_TRUE(fs::exists(unrelated));
+  std::size_t left = 0;
+  for (const auto& e : fs::directory_iterator(tmp)) left += e.path() != alive && e.path() != unrelated;
+  EXPECT_EQ(left, 0u);
 }
 
 TEST(SceneFileText, RewritesOnlyTheGivenEntriesWhereTheyStand) {

@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -462,4 +464,22 @@ TEST_F(InputPointerTest, AButtonOverAnObjectTakesItsFingerAndSeesItsEndWherever)
 }
 
 }  // namespace
+
+// A replay is text of a few megabytes at most: a huge file is refused before it is read whole,
+// and a bad token is quoted only in part.
+TEST(InputSystem, HugeReplaysAndLongTokensAreRefusedBriefly) {
+  TestGame g;
+  g.load(kReaderScene);
+  const std::string path = writeReplay(g, "");
+  std::filesystem::resize_file(path, 65u << 20);  // sparse: nothing is written
+  std::string err;
+  EXPECT_FALSE(g.engine().inputSystem().loadReplay(path, &err));
+  EXPECT_EQ(err, "the replay '" + path + "' is larger than 67108864 bytes");
+
+  writeReplay(g, "0 touch down 0 " + std::string(100000, '9') + "x 5\n");
+  EXPECT_FALSE(g.engine().inputSystem().loadReplay(path, &err));
+  EXPECT_NE(err.find("line 1: expected X"), std::string::npos) << err.substr(0, 200);
+  EXPECT_LT(err.size(), 250u);
+}
+
 }  // namespace hs::test

@@ -542,5 +542,27 @@ TEST(SdlInputTest, ReleaseAllLeavesNothingHeld) {
   EXPECT_FALSE(b.getMouseButtonUp(0));
 }
 
+
+// A device or replay may report any number of fingers: beyond the cap they are ignored, with
+// every move and lift of theirs, and a lifted finger makes room again.
+TEST_F(InputCollectorTest, FingersBeyondTheCapAreIgnored) {
+  const int cap = static_cast<int>(InputCollector::kMaxFingers);
+  for (int id = 0; id < 128 * 1024; ++id) c.touchDown(id, {1, 2});
+  for (int id = 0; id < 128 * 1024; ++id) c.touchMove(id, {3, 4});
+  const Input& in = frame();
+  ASSERT_EQ(in.touchCount(), cap);
+  for (int i = 0; i < cap; ++i) EXPECT_EQ(in.getTouch(i).fingerId, i);
+  c.touchMove(cap + 3, {5, 5});
+  c.touchUp(cap + 3, {5, 5});
+  EXPECT_EQ(frame().touchCount(), cap);
+
+  c.touchUp(4, {0, 0});
+  frame();  // finger 4 ends
+  c.touchDown(cap + 7, {9, 9});
+  const Input& later = frame();
+  ASSERT_EQ(later.touchCount(), cap);
+  expectTouch(later, cap - 1, cap + 7, TouchPhase::Began, {9, 9});
+}
+
 }  // namespace
 }  // namespace hs

@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -566,4 +568,34 @@ TEST(GraphicsDeviceLargeDraws, AFullScreenQuadOfABigTextureDrawsWhole) {
 }
 
 }  // namespace
+
+// Points far off the target (a sticker dropped a million units away, a NaN) would overflow
+// the renderer's pixel casts: such draws show nothing and leave the target as it was, while
+// a quad that reaches the target from nearby still draws.
+TEST_F(GraphicsDeviceTest, DrawsFarOffOrNotANumberLeaveTheTargetAlone) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Color red{1, 0, 0, 1};
+  const struct {
+    const char* what;
+    Vec2 a, b;  // opposite corners of a quad
+  } cases[] = {{"far right", {1e9f, 0}, {1e9f + 100, 40}},
+               {"reaching in from far away", {-3e9f, 5}, {10, 20}},
+               {"huge both ways", {-1e30f, -1e30f}, {1e30f, 1e30f}},
+               {"not a number", {nan, 0}, {10, 10}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    device->clear({0, 0, 0, 1});
+    GraphicsDevice::Vertex v[4] = {{{c.a.x, c.a.y}, {0, 0}, red}, {{c.b.x, c.a.y}, {1, 0}, red},
+                                   {{c.b.x, c.b.y}, {1, 1}, red}, {{c.a.x, c.b.y}, {0, 1}, red}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    device->drawTriangles(whiteTexture.get(), v, 4, indices, 6, BlendMode::Blend);
+    const Pixels px = readAll(*device);
+    for (int y = 0; y < px.h; ++y)
+      for (int x = 0; x < px.w; ++x) ASSERT_EQ(px.at(x, y), (Rgba{0, 0, 0, 255})) << x << "," << y;
+  }
+  device->clear({0, 0, 0, 1});
+  drawQuad(*device, whiteTexture.get(), {-20, 2, 30, 4}, red, BlendMode::Blend);
+  EXPECT_EQ(readAll(*device).at(5, 3), (Rgba{255, 0, 0, 255}));
+}
+
 }  // namespace hs

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 #include "platform/StateDump.h"
+#include "platform/scene/BuildList.h"
 #include "platform/TestBehaviours.h"
 #include "platform/TestScene.h"
 
@@ -321,6 +323,27 @@ TEST(SceneLoader, ACameraSizeOverriddenToZeroNamesTheOverridingFile) {
       R"({"template": "templates/cam.json", "overrides": {"view": {"components": [{"type": "Camera", "orthographicSize": 0}]}}})"));
   EXPECT_NE(err.find("test.json: object \"view\": Camera.orthographicSize"), std::string::npos) << err;
   EXPECT_EQ(g.tryLoad(scene(R"({"template": "templates/cam.json"})")), "");
+}
+
+
+TEST(BuildList, DeepOrHugeListsAreRefusedBriefly) {
+  TempDir dir;
+  dir.write("deep.json", "{\"scenes\": " + std::string(100000, '[') + "}");
+  dir.write("huge.json", "");
+  std::filesystem::resize_file(dir.path() / "huge.json", 17u << 20);
+  const struct {
+    const char* file;
+    const char* expected;
+  } cases[] = {{"deep.json", "deep.json: not valid JSON: nested deeper than 64 levels"},
+               {"huge.json", "huge.json: larger than 16777216 bytes"}};
+  for (const auto& c : cases) {
+    BuildList list;
+    std::string error;
+    const std::string file = (dir.path() / c.file).string();
+    EXPECT_FALSE(list.load(file, &error));
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error.substr(0, 300);
+    EXPECT_LT(error.size(), 300u);
+  }
 }
 
 }  // namespace
