@@ -50,20 +50,28 @@ TEST(JsonRead, RefusesWhatIsTooDeepOrTooBigWithAShortMessage) {
 }
 
 TEST(JsonRead, ExcerptsStayShortWhateverTheValue) {
-  nlohmann::json deep = 1;
-  for (int i = 0; i < 100000; ++i) deep = nlohmann::json::array({std::move(deep)});
+  // Built from the inside so that nothing copies it: a copy recurses as deep as the value.
+  nlohmann::json deep = nlohmann::json::array();
+  nlohmann::json* inner = &deep;
+  for (int i = 0; i < 100000; ++i) {
+    inner->push_back(nlohmann::json::array());
+    inner = &inner->back();
+  }
   nlohmann::json wide = nlohmann::json::array();
   for (int i = 0; i < 100000; ++i) wide.push_back(i);
+  const nlohmann::json longString = std::string(100000, 'z');
+  const nlohmann::json longKey = {{std::string(100, 'k'), 1}};
+  const nlohmann::json shortValues = {{"a", 1}, {"b", {true, nullptr}}};
   const struct {
     const char* what;
-    nlohmann::json value;
+    const nlohmann::json& value;
     std::string expected;
   } cases[] = {
       {"deep", deep, std::string(37, '[') + "..."},
       {"wide", wide, "[0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,1..."},
-      {"long string", std::string(100000, 'z'), "\"" + std::string(36, 'z') + "..."},
-      {"long key", nlohmann::json{{std::string(100, 'k'), 1}}, "{\"" + std::string(35, 'k') + "..."},
-      {"short values whole", nlohmann::json{{"a", 1}, {"b", {true, nullptr}}}, "{\"a\":1,\"b\":[true,null]}"},
+      {"long string", longString, "\"" + std::string(36, 'z') + "..."},
+      {"long key", longKey, "{\"" + std::string(35, 'k') + "..."},
+      {"short values whole", shortValues, "{\"a\":1,\"b\":[true,null]}"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
