@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -151,7 +152,8 @@ struct ScratchFolder {
       if (name.rfind(kPrefix, 0) != 0) continue;
       const long pid = std::strtol(name.c_str() + std::strlen(kPrefix), nullptr, 10);
       // A folder of the old naming (no pid) or of a process that is gone is left over.
-      const bool gone = pid <= 0 || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+      const bool gone = pid <= 0 || pid > std::numeric_limits<pid_t>::max() ||
+                        (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
       if (gone && it->is_directory(ec)) {
         std::error_code ignored;
         fs::remove_all(it->path(), ignored);

@@ -177,7 +177,9 @@ Settings::Disk Settings::readDisk(nlohmann::json* doc, std::string* why) const {
   }
   std::string text, readError;
   if (!readTextFile(path_, kLimits.maxBytes, &text, &readError)) {
-    *why = readError.substr(std::min(readError.size(), path_.size() + 2));
+    // "<path>: cannot read (reason)": the reason alone.
+    const std::size_t open = readError.find(" (", path_.size());
+    *why = open == std::string::npos ? readError : readError.substr(open + 2, readError.size() - open - 3);
     return Disk::Unreadable;
   }
   if (!parseJson(text, "", kLimits, doc, why)) {

@@ -483,7 +483,8 @@ TEST_F(SettingsTest, AnUnreadableFileIsKeptAndNeverWrittenOver) {
     Settings s = makeStore();
     EXPECT_FALSE(s.load(nullptr));
     ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_NE(messages_[0].find(file_.string() + " cannot be read"), std::string::npos) << messages_[0];
+    EXPECT_NE(messages_[0].find(file_.string() + " cannot be read ("), std::string::npos) << messages_[0];
+    EXPECT_EQ(messages_[0].find("cannot read"), std::string::npos) << messages_[0];
     EXPECT_NE(messages_[0].find("kept in memory only"), std::string::npos) << messages_[0];
 
     s.setInt("lvl1", 1);
