@@ -115,8 +115,8 @@ namespace {
 // true/false, or a text.
 bool compareReplayValue(const nlohmann::json& seen, const std::string& op, const std::string& wanted,
                         std::string* error) {
-  nlohmann::json w = nlohmann::json::parse(wanted, nullptr, false);
-  if (w.is_discarded()) w = wanted;
+  nlohmann::json w;
+  if (!parseJson(wanted, "", JsonLimits{1u << 16, 8}, &w, nullptr)) w = wanted;
   if (seen.is_number() && w.is_number()) {
     const double a = seen.get<double>(), b = w.get<double>();
     const bool equal = std::fabs(a - b) <= 1e-4 * std::fmax(1.0, std::fabs(b));
@@ -128,7 +128,7 @@ bool compareReplayValue(const nlohmann::json& seen, const std::string& op, const
     return a > b || equal;
   }
   if (op != "=" && op != "!=") {
-    *error = "'" + op + "' compares numbers, and the value is " + seen.dump();
+    *error = "'" + op + "' compares numbers, and the value is " + jsonExcerpt(seen, 60);
     return false;
   }
   const bool equal = seen == w || (seen.is_string() && seen.get<std::string>() == wanted);
