@@ -1,7 +1,7 @@
 #include "tools/LevelCheck.h"
 
 #include <cmath>
-#include <fstream>
+#include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -12,6 +12,7 @@
 #include "level/scGameController.h"
 #include "platform/Engine.h"
 #include "platform/Resources.h"
+#include "platform/core/JsonRead.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CircleCollider.h"
 #include "platform/render/Image.h"
@@ -82,11 +83,17 @@ bool stickerColour(Engine& engine, const GameObject& sticker, Color* out) {
 }  // namespace
 
 std::vector<Color> LevelCheck::characterPalette(const std::string& assetsDir, std::string* error) {
-  std::ifstream in(assetsDir + "/palette.json");
-  if (!in) return {Color::fromBytes(0xFF, 0x6B, 0x6B), Color::fromBytes(0x4D, 0x96, 0xFF)};
-  const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  std::error_code ec;
+  if (!std::filesystem::exists(assetsDir + "/palette.json", ec))
+    return {Color::fromBytes(0xFF, 0x6B, 0x6B), Color::fromBytes(0x4D, 0x96, 0xFF)};
+  nlohmann::json doc;
+  std::string why;
+  const bool read = readJsonFile(assetsDir + "/palette.json", assetsDir + "/palette.json",
+                                 JsonLimits{1u << 20, 8}, &doc, &why);
   std::vector<Color> out;
-  if (doc.is_object() && doc.contains("colours") && doc["colours"].is_object()) {
+  if (!read) {
+    if (error) *error = why;
+  } else if (doc.is_object() && doc.contains("colours") && doc["colours"].is_object()) {
     for (const auto& [name, value] : doc["colours"].items()) {
       Color c;
       if (name.rfind("sky", 0) == 0) continue;
