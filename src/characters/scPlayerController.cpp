@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/scene/TypeRegistry.h"
+#include "stickers/scDrawerController.h"
 
 namespace hs {
 
@@ -24,6 +25,7 @@ constexpr float kCoverStep = 0.025f;
 constexpr float kNameStep = 0.01f;
 constexpr float kNameTop = 0.4f;
 constexpr double kNameHold = 1.0;  // seconds the level number stays at its top opacity
+constexpr float kNameMakeWayStep = 0.05f;  // gone in 8 frames once the drawer opens
 
 // The scene's gravity only holds until the characters have settled on the first map capture.
 constexpr double kGravityDelay = 0.2;
@@ -144,27 +146,37 @@ Routine scPlayerController::startFade() {
 }
 
 Routine scPlayerController::fadeLevelName() {
+  // The name lies over the open drawer: from the moment the drawer opens it only fades out,
+  // and quickly, wherever it had got to.
   float f = 0;
   showName(black(f));
   co_await nextFrame();
-  for (;;) {
+  while (!drawerOpen() && f + kNameStep <= kNameTop) {
     f = f + kNameStep;
-    if (f > kNameTop) break;
     showName(black(f));
     co_await nextFrame();
   }
-  co_await seconds(kNameHold);
-  float g = kNameTop;
-  showName(black(g));
-  co_await nextFrame();
+  const double holdUntil = engine().clock().time() + kNameHold;
+  while (!drawerOpen() && engine().clock().time() < holdUntil) co_await nextFrame();
+  if (!drawerOpen()) {
+    f = kNameTop;
+    showName(black(f));
+    co_await nextFrame();
+  }
   for (;;) {
-    g = g - kNameStep;
-    if (g < 0) break;
-    showName(black(g));
+    f = f - (drawerOpen() ? kNameMakeWayStep : kNameStep);
+    if (f < 0) break;
+    showName(black(f));
     co_await nextFrame();
   }
   levelName->gameObject().setActive(false);
   if (UiText* title = titleText.get()) title->gameObject().setActive(false);
+}
+
+bool scPlayerController::drawerOpen() const {
+  const scDrawerController* drawer =
+      gameController ? gameController->drawerController.get() : nullptr;
+  return drawer && !drawer->hidden;
 }
 
 // The number and the name under it fade as one.

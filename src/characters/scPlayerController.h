@@ -54,6 +54,8 @@ class scPlayerController : public Behaviour {
   scPlayer& requireChosen() const;
 
  private:
+  /// The level's drawer is open (or opening): the level's name lies over it.
+  bool drawerOpen() const;
   /// Moves the marker onto the chosen character and restarts its growth.
   void placeMarker();
 };

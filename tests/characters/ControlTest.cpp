@@ -18,6 +18,7 @@
 #include "characters/scPlayerController.h"
 #include "characters/walkSound.h"
 #include "level/scGameController.h"
+#include "stickers/scDrawerController.h"
 #include "platform/render/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/InputCollector.h"
@@ -57,7 +58,8 @@ std::string levelScene(int n, int chosen) {
   }
   return R"({"objects": [
     {"name": "ScriptHolder", "components": [
-      {"type": "scGameController", "enabled": false},
+      {"type": "scGameController", "enabled": false, "drawerController": "ScriptHolder"},
+      {"type": "scDrawerController", "enabled": false, "hidden": true},
       {"type": "scPlayerController", "gameController": "ScriptHolder", "Indicator": "IndicatorHolder",
        "fader": "Canvas/Fader", "levelName": "Canvas/LevelName", "choosenPlayer": )" +
          std::to_string(chosen) + R"(, "numberOfPlayers": )" + std::to_string(n) +
@@ -379,6 +381,34 @@ TEST_F(ControlTest, LevelNumberFadesInHoldsOneSecondAndFadesOut) {
   for (std::size_t k = 102; k < 142; ++k) EXPECT_NEAR(shown[k - 1] - shown[k], 0.01f, 1e-5f) << k;
   EXPECT_GE(shown[141], 0.0f);
   EXPECT_LT(shown[141], 0.001f);
+}
+
+// The name lies over the open drawer: whenever the drawer opens, it fades out at once and
+// quickly, never coming back.
+TEST_F(ControlTest, LevelNumberMakesWayForTheOpenDrawer) {
+  struct Case {
+    int openAt;
+    const char* when;
+  };
+  for (const Case c : {Case{1, "at the start"}, Case{20, "fading in"}, Case{70, "held"},
+                       Case{110, "fading out"}}) {
+    SCOPED_TRACE(c.when);
+    build(1);
+    const UiText* text = g_.get<UiText>("Canvas/LevelName");
+    g_.run(c.openAt);
+    ASSERT_TRUE(g_.obj("Canvas/LevelName")->activeSelf());
+    g_.get<scDrawerController>("ScriptHolder")->hidden = false;
+    float last = text->color.a;
+    int frames = 0;
+    while (g_.obj("Canvas/LevelName")->activeSelf() && frames < 20) {
+      g_.run(1);
+      ++frames;
+      EXPECT_LT(text->color.a, last + 1e-6f) << "frame " << frames << " after the drawer opened";
+      last = text->color.a;
+    }
+    EXPECT_LE(frames, 9) << "gone within a few frames of the drawer opening";
+    EXPECT_FALSE(g_.obj("Canvas/LevelName")->activeSelf());
+  }
 }
 
 // --- on-screen buttons ---
