@@ -19,6 +19,9 @@ class optionsPrefs : public Behaviour {
   Ref<UiButton> musicBtn;  ///< its object's UiImage shows musicOn or musicOff
   AssetRef<Sprite> musicOn;
   AssetRef<Sprite> musicOff;
+  Ref<UiButton> marksBtn;  ///< the colour marks switch ("ColourMarks", default 1); may be absent
+  AssetRef<Sprite> marksOn;
+  AssetRef<Sprite> marksOff;
   /// The surviving music player; looked up by the tag "Music" when the behaviour starts.
   Ref<music> musicController;
   /// The menu drawer, whose `soundOn` follows the sound switch at once.
@@ -33,6 +36,8 @@ class optionsPrefs : public Behaviour {
   /// Flips "Music", pausing or resuming the music. Bound to the music button. Any stored
   /// value other than 0 counts as on (it plays), so one press always turns the music off.
   void clickedMusic();
+  /// Flips "ColourMarks" (anything but 0 counts as on). Bound to the marks button.
+  void clickedMarks();
 
  private:
   /// The music switch's picture and the player, both on or both off.

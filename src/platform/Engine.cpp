@@ -125,12 +125,13 @@ bool Engine::loadSceneFileNow(const std::string& path, int buildIndex, std::stri
   return true;
 }
 
-bool Engine::loadSceneTextNow(const std::string& json, const std::string& name, std::string* error) {
+bool Engine::loadSceneTextNow(const std::string& json, const std::string& name, std::string* error,
+                              int buildIndex) {
   if (!graphics_) {
     if (error) *error = "the engine is not initialised";
     return false;
   }
-  auto next = std::make_unique<Scene>(this, 0, name);
+  auto next = std::make_unique<Scene>(this, buildIndex, name);
   SceneLoader loader(config_.assetsDir, assets_);
   loader.onWarning([this](const std::string& line) { log_.warning(line); });
   if (!loader.loadText(json, name, *next, error)) return false;

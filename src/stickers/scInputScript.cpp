@@ -5,6 +5,7 @@
 #include "characters/scPlayer.h"
 #include "characters/scPlayerController.h"
 #include "common/Angles.h"
+#include "common/Feedback.h"
 #include "common/Interpolation.h"
 #include "common/Remap.h"
 #include "common/StoredKeys.h"
@@ -208,6 +209,7 @@ void scInputScript::StickersTouch() {
           hit->setLayer(StickerScript::kDrawerLayer);
           HoldingSticker = true;
           info->refused = false;
+          info->stopRoutine("shake");
           const Vec3 w = hit->position();
           defaultStickerPosition = Vec2(w.x, w.y);
           hit->setParent(nullptr, true);
@@ -340,6 +342,11 @@ void scInputScript::checkDrop() {
     drawerBlocked = true;
     info->refused = true;
     st.setParent(find("levelHolder"), true);
+    // Say why: the sticker shakes its head and the character under it blinks.
+    info->startRoutine("shake", info->shake());
+    if (GameObject* who = info->touchedPlayer.get())
+      if (auto* c = who->getComponent<scPlayer>()) c->flashRefused();
+    Feedback::buzz(engine(), Feedback::kRefusedMs);
   } else {
     // Accepted.
     st.setLayer(kPlacedLayer);
@@ -349,6 +356,7 @@ void scInputScript::checkDrop() {
     doDrop = true;
     const int i = engine().random().range(0, 2);
     if (swooshes.size() >= 2) playOnce(swooshes[static_cast<std::size_t>(i)], swooshV);
+    Feedback::buzz(engine(), Feedback::kDropMs);
     fadeButtons(true);
     setAfterDrop();
     drawerBlocked = false;
