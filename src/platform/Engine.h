@@ -105,6 +105,13 @@ class Engine {
   /// Keeps the next presented frame for a screenshot (as `keepFrames` does for every frame);
   /// a frame in which a quit is asked for is kept too, so it can be the run's last picture.
   void keepNextFrame() { keepNext_ = true; }
+  /// The window is hidden or minimised (a page in a background tab): silent until it shows.
+  /// Set as the window system reports it (also between frames); tests may set it themselves.
+  void setWindowHidden(bool hidden);
+  bool windowHidden() const { return hidden_; }
+  /// Times the window went hidden since start: a page hidden and shown again between two
+  /// frames (a browser runs none while hidden) still counts.
+  int windowHides() const { return hides_; }
   void requestQuit() { quit_ = true; }
 
   // --- services ---
@@ -164,6 +171,8 @@ class Engine {
   std::unique_ptr<Resources> resources_;
   Haptics haptics_;
   bool quit_ = false;
+  bool hidden_ = false;
+  int hides_ = 0;
 
  public:
   /// Runs `fn` for behaviour `b`: a game fault (an empty reference, an exception) is logged

@@ -96,6 +96,7 @@ void scInputScript::describe(Describer& desc) {
   desc.field("stickerInfo", stickerInfo);
   desc.field("gameController", gameController);
   desc.field("playerController", playerController);
+  desc.field("turns", turns);
   desc.field("view", view);
   desc.field("firstId", firstId);
   desc.field("layer", layer);
@@ -309,6 +310,7 @@ void scInputScript::doRotation() {
   const float now = Angle(a->position, b->position);
   const float before = Angle(a->position - a->deltaPosition, b->position - b->deltaPosition);
   const float dAngle = deltaAngle(before, now);
+  if (dAngle != 0) ++turns;
   // Kept in 0..360 like the engine's world angles, so the return flight turns the short way.
   sticker->setRotationZ(repeatAngle(sticker->rotationZ() + dAngle));
 }

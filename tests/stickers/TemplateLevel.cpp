@@ -28,8 +28,9 @@ std::string levelJson(Vec2 star, const TemplateLevelExtras& x) {
   return R"({"objects": [
     {"template": "templates/level.json", "with": {"name": ")" + x.name + R"("}, "overrides": {
       "view": {"components": [{"type": "ScreenProbe"}]},
-      "ScriptHolder": {"components": [{"type": "scGameController", "numberOfPlayers": 1, "numberOfStars": 1},
-        {"type": "scPlayerController", "numberOfPlayers": 1, "player": ["hero"]}]})" +
+      "ScriptHolder": {"components": [)" +
+         (x.scriptHolder.empty() ? R"({"type": "scGameController", "numberOfPlayers": 1, "numberOfStars": 1},
+        {"type": "scPlayerController", "numberOfPlayers": 1, "player": ["hero"]})" : x.scriptHolder) + R"(]})" +
          (x.overrides.empty() ? "" : ", " + x.overrides) + R"(}},
     {"template": "templates/terrain.json", "parent": "levelHolder", "name": "floor", "position": [0, -2.6],
      "scale": [24, 0.4], "components": [{"type": "SpriteRenderer", "color": "#FF6B6BFF"}]},

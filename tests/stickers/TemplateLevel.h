@@ -38,6 +38,8 @@ struct TemplateLevelExtras {
   std::string overrides;
   /// Stored settings in place before the level loads.
   std::string settingsJson;
+  /// The components of "ScriptHolder"'s override (empty: one character, "hero").
+  std::string scriptHolder;
   /// The level's name (the template's "name").
   std::string name;
   /// The build index the level stands at.

@@ -1,0 +1,115 @@
+#include "flow/pauseMenu.h"
+
+#include "characters/scPlayer.h"
+#include "characters/scPlayerController.h"
+#include "flow/nextLevel.h"
+#include "menu/music.h"
+#include "platform/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/storage/Settings.h"
+#include "stickers/scInputScript.h"
+
+namespace hs {
+
+HS_REGISTER(pauseMenu)
+
+void pauseMenu::describe(Describer& d) {
+  d.field("panel", panel);
+  d.field("soundImage", soundImage);
+  d.field("musicImage", musicImage);
+  d.field("soundOn", soundOn);
+  d.field("soundOff", soundOff);
+  d.field("musicOn", musicOn);
+  d.field("musicOff", musicOff);
+  d.field("loader", loader);
+  d.field("input", input);
+  d.field("controller", controller);
+  d.field("paused", paused);
+  d.operation("pause", this, &pauseMenu::pause);
+  d.operation("resume", this, &pauseMenu::resume);
+  d.operation("restart", this, &pauseMenu::restart);
+  d.operation("toMenu", this, &pauseMenu::toMenu);
+  d.operation("toggleSound", this, &pauseMenu::toggleSound);
+  d.operation("toggleMusic", this, &pauseMenu::toggleMusic);
+}
+
+void pauseMenu::start() {
+  // A level always starts running, whatever the scene before it left behind.
+  engine().clock().timeScale = 1;
+  paused = false;
+  if (panel) panel->setActive(false);
+  hidesSeen_ = engine().windowHides();
+}
+
+void pauseMenu::update() {
+  if (engine().windowHides() != hidesSeen_) {
+    hidesSeen_ = engine().windowHides();
+    pause();
+  }
+  if (!engine().input().getKeyDown('p')) return;
+  if (paused) resume();
+  else pause();
+}
+
+void pauseMenu::setLevelInput(bool on) {
+  if (input) input->setEnabled(on);
+  if (controller) controller->setEnabled(on);
+}
+
+void pauseMenu::pause() {
+  if (paused) return;
+  paused = true;
+  engine().clock().timeScale = 0;
+  setLevelInput(false);
+  showSwitches();
+  if (panel) panel->setActive(true);
+}
+
+void pauseMenu::resume() {
+  if (!paused) return;
+  paused = false;
+  engine().clock().timeScale = 1;
+  setLevelInput(true);
+  if (panel) panel->setActive(false);
+}
+
+void pauseMenu::restart() {
+  resume();
+  loader->restart();
+}
+
+void pauseMenu::toMenu() {
+  resume();
+  loader->goToMenu();
+}
+
+void pauseMenu::showSwitches() {
+  if (soundImage) soundImage->sprite = settings().getInt("Sound", 1) == 0 ? soundOff : soundOn;
+  if (musicImage) musicImage->sprite = settings().getInt("Music", 1) == 0 ? musicOff : musicOn;
+}
+
+void pauseMenu::toggleSound() {
+  const int32_t next = settings().getInt("Sound", 1) == 0 ? 1 : 0;
+  settings().setInt("Sound", next);
+  // The level read the switch when it started: tell those that keep it.
+  if (input) input->soundOn = next;
+  if (controller)
+    for (const Ref<scPlayer>& p : controller->player)
+      if (p) p->soundOn = next;
+  if (GameObject* steps = engine().scene().findByPath("footsteps")) steps->setActive(next == 1);
+  showSwitches();
+}
+
+void pauseMenu::toggleMusic() {
+  const int32_t next = settings().getInt("Music", 1) == 0 ? 1 : 0;
+  settings().setInt("Music", next);
+  if (music* m = music::Instance()) {
+    if (next == 1) m->PlayMusic();
+    else m->StopMusic();
+  }
+  showSwitches();
+}
+
+}  // namespace hs
