@@ -2,6 +2,7 @@
 
 #include "characters/colourMarks.h"
 #include "common/StoredKeys.h"
+#include "menu/drawerMenu.h"
 #include "platform/Engine.h"
 #include "platform/storage/Settings.h"
 #include "platform/scene/TypeRegistry.h"
@@ -71,6 +72,12 @@ void optionsPrefs::clickedSound() {
   }
   settings().setInt(stored::kSound, next);
   drawerController->soundOn = next;
+}
+
+void optionsPrefs::update() {
+  if (!marksBtn || !drawerController) return;
+  const bool open = !drawerController->hidden;
+  if (marksBtn->gameObject().activeSelf() != open) marksBtn->gameObject().setActive(open);
 }
 
 void optionsPrefs::clickedMarks() {

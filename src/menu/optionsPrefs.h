@@ -19,7 +19,8 @@ class optionsPrefs : public Behaviour {
   Ref<UiButton> musicBtn;  ///< its object's UiImage shows musicOn or musicOff
   AssetRef<Sprite> musicOn;
   AssetRef<Sprite> musicOff;
-  Ref<UiButton> marksBtn;  ///< the colour marks switch ("ColourMarks", default 1); may be absent
+  /// The colour marks switch ("ColourMarks", default 1); may be absent.
+  Ref<UiButton> marksBtn;
   AssetRef<Sprite> marksOn;
   AssetRef<Sprite> marksOff;
   /// The surviving music player; looked up by the tag "Music" when the behaviour starts.
@@ -30,6 +31,9 @@ class optionsPrefs : public Behaviour {
   void describe(Describer& d) override;
   /// Shows the stored states, and pauses or resumes the music to match "Music".
   void start() override;
+  /// The marks switch sits in the open drawer's tray, where the closed drawer's button rests:
+  /// it shows only while the drawer is open.
+  void update() override;
 
   /// Flips "Sound" and the drawer's `soundOn`. Bound to the sound button.
   void clickedSound();

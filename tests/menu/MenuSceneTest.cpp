@@ -28,6 +28,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/TestScene.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
 
@@ -369,6 +370,34 @@ TEST_F(MenuScene, ASwipeTurnsTheLevelPages) {
   }
   run(40);
   EXPECT_EQ(engine_->activeBuildIndex(), 0) << "a swipe launched a level";
+}
+
+}  // namespace
+}  // namespace hs::test
+
+namespace hs::test {
+namespace {
+
+// The colour marks switch fills the open drawer's tray between sound and music, where the
+// closed drawer's button rests: it shows only while the drawer is open, flips the stored
+// "ColourMarks" (default on) and shows its state.
+TEST_F(MenuScene, TheColourMarksSwitchSitsInTheOpenDrawer) {
+  start(640, 360);
+  GameObject& marks = *obj("mainObjects/mainUI/marks");
+  EXPECT_FALSE(marks.activeSelf()) << "shown over the closed drawer's button";
+  tap("mainObjects/drawerButton");
+  run(30);
+  ASSERT_FALSE(drawer().hidden);
+  ASSERT_TRUE(marks.activeSelf());
+  auto* image = marks.getComponent<UiImage>();
+  const std::string onPicture = image->sprite.get()->path();
+  EXPECT_NE(onPicture.find("marks_on"), std::string::npos) << onPicture;
+  tap("mainObjects/mainUI/marks");
+  EXPECT_EQ(engine_->settings().getInt("ColourMarks", 1), 0);
+  EXPECT_NE(image->sprite.get()->path().find("marks_off"), std::string::npos);
+  tap("mainObjects/mainUI/marks");
+  EXPECT_EQ(engine_->settings().getInt("ColourMarks", 0), 1);
+  EXPECT_EQ(image->sprite.get()->path(), onPicture);
 }
 
 }  // namespace
