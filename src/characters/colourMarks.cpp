@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/StoredKeys.h"
 #include "characters/scPlayer.h"
 #include "common/ColorMath.h"
 #include "platform/Engine.h"
@@ -101,7 +102,7 @@ void colourMarks::markPiece(GameObject& piece, int mark, const char* layer, int 
 void colourMarks::start() {
   marksShown = 0;
   followers_.clear();
-  if (settings().getInt(kSettingKey, 1) != 1) return;
+  if (settings().getInt(stored::kColourMarks, stored::kColourMarksDefault) != 1) return;
   // Characters and their stars.
   for (GameObject* who : engine().findAllWithTag("Player")) {
     auto* player = who->getComponent<scPlayer>();

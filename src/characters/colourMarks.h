@@ -53,8 +53,6 @@ class colourMarks : public Behaviour {
 
   /// Name of every symbol object (a child of what it marks).
   static constexpr const char* kMarkName = "colourMark";
-  /// The stored switch.
-  static constexpr const char* kSettingKey = "ColourMarks";
 
  private:
   struct Follower {

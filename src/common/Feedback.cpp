@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/Angles.h"
+#include "common/StoredKeys.h"
 #include "platform/Engine.h"
 #include "platform/storage/Settings.h"
 
@@ -16,7 +17,7 @@ float Feedback::shakeOffset(float t, float amplitude) {
 }
 
 void Feedback::buzz(Engine& engine, int ms) {
-  if (engine.settings().getInt("Sound", 1) != 1) return;
+  if (engine.settings().getInt(stored::kSound, stored::kSoundDefault) != 1) return;
   engine.haptics().pulse(ms);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/StoredKeys.h"
 #include "characters/scPlayerController.h"
 #include "common/Angles.h"
 #include "platform/Engine.h"
@@ -42,7 +43,7 @@ int32_t gestureHint::count() const {
 }
 
 void gestureHint::start() {
-  done = !settingKey.empty() && settings().getInt(settingKey, 0) == 1;
+  done = !settingKey.empty() && settings().getInt(settingKey, stored::kHintNotDone) == stored::kHintDone;
   const bool levelFits =
       kind == "turn" ? engine().activeBuildIndex() >= firstBuildIndex && input
       : kind == "switch" ? controller && controller->numberOfPlayers >= 2 && target
@@ -62,7 +63,7 @@ void gestureHint::update() {
   if (count() != startCount_) {
     wanted = false;
     done = true;
-    settings().setInt(settingKey, 1);
+    settings().setInt(settingKey, stored::kHintDone);
     show(false);
     return;
   }

@@ -1,5 +1,6 @@
 #include "flow/levelComplete.h"
 
+#include "common/StoredKeys.h"
 #include "characters/scPlayerController.h"
 #include "flow/nextLevel.h"
 #include "platform/Engine.h"
@@ -41,7 +42,7 @@ Routine levelComplete::beat() {
     message->gameObject().setActive(true);
   }
   auto* source = gameObject().getComponent<AudioSource>();
-  if (source && chime && settings().getInt("Sound", 1) == 1)
+  if (source && chime && settings().getInt(stored::kSound, stored::kSoundDefault) == 1)
     source->playOneShot(chime.shared(), chimeVolume);
   co_await seconds(beatSeconds);
   if (loader->storeReachedNext() != 0 || !endScreen) {

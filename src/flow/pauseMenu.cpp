@@ -1,11 +1,14 @@
 #include "flow/pauseMenu.h"
 
+#include "common/StoredKeys.h"
+#include "characters/desktopKeys.h"
 #include "characters/scPlayer.h"
 #include "characters/scPlayerController.h"
 #include "flow/nextLevel.h"
 #include "menu/music.h"
 #include "platform/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/input/Keys.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/storage/Settings.h"
@@ -48,7 +51,14 @@ void pauseMenu::update() {
     hidesSeen_ = engine().windowHides();
     pause();
   }
-  if (!engine().input().getKeyDown('p')) return;
+  const Input& in = engine().input();
+  if (in.getKeyDown(key::Escape)) {
+    // Escape pauses; a second Escape leaves for the menu, as Escape does without a panel.
+    if (paused) toMenu();
+    else pause();
+    return;
+  }
+  if (!in.getKeyDown('p')) return;
   if (paused) resume();
   else pause();
 }
@@ -56,6 +66,7 @@ void pauseMenu::update() {
 void pauseMenu::setLevelInput(bool on) {
   if (input) input->setEnabled(on);
   if (controller) controller->setEnabled(on);
+  if (auto* keys = gameObject().getComponent<desktopKeys>()) keys->setEnabled(on);
 }
 
 void pauseMenu::pause() {
@@ -86,13 +97,13 @@ void pauseMenu::toMenu() {
 }
 
 void pauseMenu::showSwitches() {
-  if (soundImage) soundImage->sprite = settings().getInt("Sound", 1) == 0 ? soundOff : soundOn;
-  if (musicImage) musicImage->sprite = settings().getInt("Music", 1) == 0 ? musicOff : musicOn;
+  if (soundImage) soundImage->sprite = settings().getInt(stored::kSound, stored::kSoundDefault) == 0 ? soundOff : soundOn;
+  if (musicImage) musicImage->sprite = settings().getInt(stored::kMusic, stored::kMusicDefault) == 0 ? musicOff : musicOn;
 }
 
 void pauseMenu::toggleSound() {
-  const int32_t next = settings().getInt("Sound", 1) == 0 ? 1 : 0;
-  settings().setInt("Sound", next);
+  const int32_t next = settings().getInt(stored::kSound, stored::kSoundDefault) == 0 ? 1 : 0;
+  settings().setInt(stored::kSound, next);
   // The level read the switch when it started: tell those that keep it.
   if (input) input->soundOn = next;
   if (controller)
@@ -103,8 +114,8 @@ void pauseMenu::toggleSound() {
 }
 
 void pauseMenu::toggleMusic() {
-  const int32_t next = settings().getInt("Music", 1) == 0 ? 1 : 0;
-  settings().setInt("Music", next);
+  const int32_t next = settings().getInt(stored::kMusic, stored::kMusicDefault) == 0 ? 1 : 0;
+  settings().setInt(stored::kMusic, next);
   if (music* m = music::Instance()) {
     if (next == 1) m->PlayMusic();
     else m->StopMusic();

@@ -11,10 +11,10 @@ class nextLevel;
 class scInputScript;
 class scPlayerController;
 
-/// On "ScriptHolder": the level's pause. The pause button, the key 'p' (Escape comes in as
-/// it) or the window going hidden opens a small panel with resume, restart, menu, sound and
-/// music. While it shows the level's clock stands still (time scale 0) and the level takes no
-/// touches or keys.
+/// On "ScriptHolder": the level's pause. The pause button, the key 'p', Escape or the window
+/// going hidden opens a small panel with resume, restart, menu, sound and music ('p' again
+/// resumes, Escape again leaves for the menu). While it shows the level's clock stands still
+/// (time scale 0) and the level takes no touches or keys.
 class pauseMenu : public Behaviour {
   HS_COMPONENT(pauseMenu)
  public:

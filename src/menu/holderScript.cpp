@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "common/StoredKeys.h"
 #include "common/Feedback.h"
 #include "menu/allMenu.h"
 #include "menu/levelLoader.h"
@@ -86,7 +87,7 @@ void holderScript::refuseLocked() {
   startRoutine("shake", shake());
   GameObject* holder = find("ScriptHolder");
   auto* source = holder ? holder->getComponent<AudioSource>() : nullptr;
-  if (source && lockedSound && settings().getInt("Sound", 1) == 1)
+  if (source && lockedSound && settings().getInt(stored::kSound, stored::kSoundDefault) == 1)
     source->playOneShot(lockedSound.shared(), lockedVolume);
   Feedback::buzz(engine(), Feedback::kRefusedMs);
 }

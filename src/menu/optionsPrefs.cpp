@@ -1,6 +1,5 @@
 #include "menu/optionsPrefs.h"
 
-#include "characters/colourMarks.h"
 #include "common/StoredKeys.h"
 #include "menu/drawerMenu.h"
 #include "platform/Engine.h"
@@ -52,7 +51,7 @@ void optionsPrefs::start() {
   // Anything but 0 plays (the music starts by itself), so it shows as on: the switch and the
   // player agree whatever "Music" held.
   showMusic(settings().getInt(stored::kMusic, stored::kMusicDefault) != 0);
-  if (marksBtn) showSprite(marksBtn, settings().getInt(colourMarks::kSettingKey, 1) != 0 ? marksOn : marksOff);
+  if (marksBtn) showSprite(marksBtn, settings().getInt(stored::kColourMarks, stored::kColourMarksDefault) != 0 ? marksOn : marksOff);
 }
 
 void optionsPrefs::showMusic(bool on) {
@@ -81,9 +80,9 @@ void optionsPrefs::update() {
 }
 
 void optionsPrefs::clickedMarks() {
-  const int32_t next = settings().getInt(colourMarks::kSettingKey, 1) == 0 ? 1 : 0;
+  const int32_t next = settings().getInt(stored::kColourMarks, stored::kColourMarksDefault) == 0 ? 1 : 0;
   if (marksBtn) showSprite(marksBtn, next == 1 ? marksOn : marksOff);
-  settings().setInt(colourMarks::kSettingKey, next);
+  settings().setInt(stored::kColourMarks, next);
 }
 
 void optionsPrefs::clickedMusic() {

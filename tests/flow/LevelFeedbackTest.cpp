@@ -162,14 +162,16 @@ TEST(LevelFeedback, AFinishedLevelHoldsABeatThenGoesOn) {
     EXPECT_GT(oneShotsOn(lv, "ScriptHolder"), 0) << "no chime";
     lv.run(static_cast<int>(done.beatSeconds * 60) - 5);
     EXPECT_EQ(lv.engine().activeBuildIndex(), c.buildIndex) << "the beat was cut short";
+    EXPECT_FALSE(done.atEnd);
     lv.run(10);
-    EXPECT_EQ(done.atEnd, c.atEnd);
     EXPECT_EQ(lv.engine().settings().getInt("currentLevel", 0), c.buildIndex + 1);
     if (!c.atEnd) {
+      // The level's objects are gone with it.
       EXPECT_EQ(lv.engine().activeBuildIndex(), c.buildIndex + 1);
       continue;
     }
     EXPECT_EQ(lv.engine().activeBuildIndex(), c.buildIndex) << "went on past the last level";
+    EXPECT_TRUE(done.atEnd);
     EXPECT_TRUE(lv.obj("Canvas/endScreen").activeSelf());
     EXPECT_FALSE(message.activeSelf());
     lv.play("0 touch down 0 640 230\n2 touch up 0 640 230\n");

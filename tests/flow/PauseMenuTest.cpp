@@ -1,4 +1,4 @@
-// The pause on the shipped level template: the key 'p' (Escape), the window going hidden or
+// The pause on the shipped level template: the key 'p', Escape, the window going hidden or
 // the pause button open the panel; the level's clock stands still and the level takes no
 // input while it shows; the panel's buttons resume, switch the sound and leave for the menu.
 #include <gtest/gtest.h>
@@ -25,7 +25,8 @@ TEST(PauseMenu, PausingStopsTheLevelsClockAndResumingGoesOn) {
     const char* what;
     std::string how;  // replay lines that pause, from frame 10
     bool hide;
-  } cases[] = {{"the key", "10 key down p\n11 key up p\n", false},
+  } cases[] = {{"the key p", "10 key down p\n11 key up p\n", false},
+               {"Escape", "10 key down escape\n11 key up escape\n", false},
                {"the pause button", std::string("10 touch down 3 ") + kPauseButton + "\n12 touch up 3 " + kPauseButton + "\n", false},
                {"the window hidden", "", true}};
   for (const Case& c : cases) {
