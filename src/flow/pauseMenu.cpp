@@ -5,6 +5,7 @@
 #include "characters/scPlayer.h"
 #include "characters/scPlayerController.h"
 #include "flow/nextLevel.h"
+#include "level/scGameController.h"
 #include "menu/music.h"
 #include "platform/Engine.h"
 #include "platform/input/Input.h"
@@ -29,6 +30,8 @@ void pauseMenu::describe(Describer& d) {
   d.field("loader", loader);
   d.field("input", input);
   d.field("controller", controller);
+  d.field("pauseButton", pauseButton);
+  d.field("gameController", gameController);
   d.field("paused", paused);
   d.operation("pause", this, &pauseMenu::pause);
   d.operation("resume", this, &pauseMenu::resume);
@@ -47,6 +50,12 @@ void pauseMenu::start() {
 }
 
 void pauseMenu::update() {
+  // The closing vignette and the beat after it run to their end.
+  if (gameController && gameController->levelFinished && !paused) {
+    if (pauseButton && pauseButton->activeSelf()) pauseButton->setActive(false);
+    hidesSeen_ = engine().windowHides();
+    return;
+  }
   if (engine().windowHides() != hidesSeen_) {
     hidesSeen_ = engine().windowHides();
     pause();

@@ -8,6 +8,7 @@
 namespace hs {
 
 class nextLevel;
+class scGameController;
 class scInputScript;
 class scPlayerController;
 
@@ -24,6 +25,9 @@ class pauseMenu : public Behaviour {
   Ref<nextLevel> loader;
   Ref<scInputScript> input;
   Ref<scPlayerController> controller;
+  /// The pause button; it goes, and nothing pauses, once the level is finished.
+  Ref<GameObject> pauseButton;
+  Ref<scGameController> gameController;
   bool paused = false;
 
   void describe(Describer& d) override;

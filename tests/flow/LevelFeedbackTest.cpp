@@ -153,6 +153,8 @@ TEST(LevelFeedback, AFinishedLevelHoldsABeatThenGoesOn) {
     while (!state.levelFinished && frames < 200) lv.run(1), ++frames;
     ASSERT_TRUE(state.levelFinished);
     EXPECT_FALSE(lv.obj("Canvas/completeMessage").activeSelf()) << "shown before the vignette";
+    lv.run(1);
+    EXPECT_FALSE(lv.obj("Canvas/pause").activeSelf()) << "the pause button stayed over the vignette";
     while (!done.running && frames < 400) lv.run(1), ++frames;
     ASSERT_TRUE(done.running);
     lv.run(1);
