@@ -10,6 +10,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/storage/Settings.h"
+#include "platform/ui/UiImage.h"
 #include "stickers/scInputScript.h"
 
 namespace hs {
@@ -82,6 +83,10 @@ void gestureHint::update() {
   }
   const Camera* cam = engine().renderer().mainCamera();
   if (!cam || !first) return;
+  // The button fades out while the drawer is open: nothing to point at then.
+  const auto* image = target->gameObject().getComponent<UiImage>();
+  const bool visible = target->gameObject().activeInHierarchy() && (!image || image->color.a > 0.5f);
+  if (!visible) return show(false);
   if (!shown) show(true);
   const Vec2 px = target->screenRect().center();
   const Vec3 w = cam->screenToWorldPoint({px.x, px.y, 0});

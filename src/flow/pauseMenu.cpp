@@ -81,6 +81,9 @@ void pauseMenu::setLevelInput(bool on) {
 void pauseMenu::pause() {
   if (paused) return;
   paused = true;
+  // A held sticker is let go where it is, as a lifted finger would: the finger that holds it
+  // may well lift while the level takes no touches.
+  if (input && input->HoldingSticker) input->checkDrop();
   engine().clock().timeScale = 0;
   setLevelInput(false);
   showSwitches();

@@ -95,6 +95,17 @@ TEST(GestureHint, TheSwitchHintPointsAtTheButtonUntilUsed) {
   EXPECT_NEAR(finger.x, w.x, 1e-3);
   EXPECT_GE(finger.y, w.y - 1e-3);
   EXPECT_LE(finger.y, w.y + 0.3f);
+  // The drawer open, the switch button fades out and the finger goes with it.
+  lv.play("0 touch down 0 world 0 -3.92\n2 touch up 0 world 0 -3.92\n");
+  lv.run(40);
+  EXPECT_FALSE(h.shown) << "pointing at a button that is not there";
+  ASSERT_FALSE(lv.drawer().hidden);
+  const Vec3 open = lv.obj("drawerButton").position();
+  lv.play("0 touch down 0 world 0 " + std::to_string(open.y) + "\n2 touch up 0 world 0 " +
+          std::to_string(open.y) + "\n");
+  lv.run(40);
+  ASSERT_TRUE(lv.drawer().hidden);
+  EXPECT_TRUE(h.shown) << "the drawer closed, the button is back";
   lv.play("0 key down s\n2 key up s\n");
   lv.run(4);
   EXPECT_EQ(lv.obj("ScriptHolder").getComponent<scPlayerController>()->switches, 1);

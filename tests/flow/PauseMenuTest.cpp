@@ -74,5 +74,21 @@ TEST(PauseMenu, ThePanelSwitchesSoundAndLeavesForTheMenu) {
   EXPECT_FLOAT_EQ(lv.engine().clock().timeScale, 1.0f);
 }
 
+// Paused while a sticker is held, the sticker is let go there and then (here over the hero: it
+// is refused, as it would be when lifted), so no sticker hangs on a finger the level no longer
+// follows.
+TEST(PauseMenu, PausingLetsAHeldStickerGo) {
+  TemplateLevel lv;
+  lv.play("0 touch down 0 world 0 -3.92\n2 touch up 0 world 0 -3.92\n"
+          "30 touch down 0 world 0 -2.9\n35 touch move 0 world 0 1\n40 touch move 0 world -5 -2.8\n"
+          "44 key down p\n45 key up p\n");
+  lv.run(44);
+  ASSERT_TRUE(lv.input().HoldingSticker);
+  lv.run(2);
+  ASSERT_TRUE(pauser(lv).paused);
+  EXPECT_FALSE(lv.input().HoldingSticker);
+  EXPECT_TRUE(lv.plank().refused);
+}
+
 }  // namespace
 }  // namespace hs::test
