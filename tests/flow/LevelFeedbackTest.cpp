@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "characters/starBurst.h"
 #include "common/Feedback.h"
@@ -24,6 +28,20 @@ namespace {
 int oneShotsOn(TemplateLevel& lv, const std::string& path) {
   auto* source = lv.obj(path).getComponent<AudioSource>();
   return lv.engine().audio().oneShotCount(source->voice());
+}
+
+// The build index of the last level there is: the first whose next one is not made (or past
+// the sixtieth).
+int lastBuiltLevel() {
+  const auto build = nlohmann::json::parse(std::ifstream(std::string(HUESTICK_BUILD_ASSETS) + "/build.json"));
+  const auto& scenes = build.at("scenes");
+  for (std::size_t i = 1; i < scenes.size(); ++i) {
+    const bool nextMade = i + 1 < scenes.size() && i + 1 <= 60 &&
+                          std::filesystem::exists(std::string(HUESTICK_BUILD_ASSETS) + "/" +
+                                                  scenes[i + 1].get<std::string>());
+    if (!nextMade) return static_cast<int>(i);
+  }
+  return 1;
 }
 
 Color heroTint(TemplateLevel& lv) { return lv.obj("hero").getComponent<SpriteRenderer>()->color(); }
@@ -138,7 +156,7 @@ TEST(LevelFeedback, AFinishedLevelHoldsABeatThenGoesOn) {
   } cases[] = {
       {"no name", "", 0, levelComplete::kDefaultMessage, false},
       {"its name", "The Gap", 2, "The Gap", false},
-      {"the last level there is", "", 11, levelComplete::kDefaultMessage, true},
+      {"the last level there is", "", lastBuiltLevel(), levelComplete::kDefaultMessage, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
