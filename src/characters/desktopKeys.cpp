@@ -3,6 +3,7 @@
 #include "characters/scPlayer.h"
 #include "characters/scPlayerController.h"
 #include "flow/nextLevel.h"
+#include "flow/pauseMenu.h"
 #include "platform/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/Animator.h"
@@ -52,7 +53,8 @@ void desktopKeys::update() {
   if (in.getKeyDown(key::Tab)) control.switchPlayer();
   if (in.getKeyDown('z') || in.getKeyDown(key::Backspace)) inputScript->undoOnce();
   if (in.getKeyDown('r')) sceneController->restart();
-  if (in.getKeyDown(key::Escape)) sceneController->goToMenu();
+  // With a pause panel, Escape opens it and a second Escape leaves (the panel does both).
+  if (in.getKeyDown(key::Escape) && !gameObject().getComponent<pauseMenu>()) sceneController->goToMenu();
 }
 
 }  // namespace hs

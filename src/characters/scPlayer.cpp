@@ -6,8 +6,11 @@
 
 #include "common/ColorMath.h"
 #include "common/ColourProbe.h"
+#include "common/Feedback.h"
+#include "common/Interpolation.h"
 #include "common/WalkDrive.h"
 #include "common/Remap.h"
+#include "characters/starBurst.h"
 #include "common/StoredKeys.h"
 #include "flow/nextLevel.h"
 #include "level/scGameController.h"
@@ -92,6 +95,7 @@ void scPlayer::start() {
   if (GameObject* holder = find("ScriptHolder")) {
     gameController = holder->getComponent<scGameController>();
     sceneController = holder->getComponent<nextLevel>();
+    burst_ = holder->getComponent<starBurst>();
   }
   position = gameObject().position().xy();
   pixels.fill(Vec2{0, 0});
@@ -258,6 +262,9 @@ void scPlayer::onContactBegin(GameObject& other) {
   Ref<CircleCollider>(other.getComponent<CircleCollider>())->setEnabled(false);
   const bool lastStar = gameController->starsCaught > gameController->numberOfStars - 1;
   if (soundOn == 1) playOnce(endLevel, kStarVolume);
+  stopRoutine("refusedFlash");
+  if (burst_) burst_->burst(other.position().xy(), playerColor);
+  Feedback::buzz(engine(), Feedback::kStarMs);
   // The last star keeps its looks: the closing vignette centres on it meanwhile.
   if (lastStar) startRoutine("fadeAndScaleCaughtEnd", fadeAndScaleCaughtEnd());
   else startRoutine("fadeAndScaleCaught", fadeAndScaleCaught());
@@ -296,6 +303,25 @@ Routine scPlayer::fadeAndScaleCaughtEnd() {
   // Unlike the other variant, the box collider stays enabled.
   drawingOf(gameObject()).setEnabled(false);
   colStar->setActive(false);
+}
+
+void scPlayer::flashRefused() {
+  // A caught character is fading out: a flash would bring it back for a moment.
+  if (caughtStar) return;
+  stopRoutine("refusedFlash");
+  startRoutine("refusedFlash", refusedFlash());
+}
+
+Routine scPlayer::refusedFlash() {
+  SpriteRenderer& sprite = drawingOf(gameObject());
+  const Color bright = lerp(playerColor, Color(1, 1, 1, playerColor.a), kFlashWhite);
+  for (float t = 0; t < kFlashSeconds; t += time().deltaTime()) {
+    // Three blinks to white and back.
+    const bool on = static_cast<int>(t / kFlashSeconds * 6) % 2 == 0;
+    sprite.setColor(on ? bright : playerColor);
+    co_await nextFrame();
+  }
+  sprite.setColor(playerColor);
 }
 
 void scPlayer::stop() { stopRoutine("fadeAndScaleCaught"); }

@@ -9,11 +9,13 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Image.h"
+#include "characters/starBurst.h"
 
 namespace hs {
 
 class nextLevel;
 class scGameController;
+
 
 /// One character: moves by its own small integrator (drive, speed limit, gravity, jump) and
 /// collides only with map pixels of its own colour, read at twelve points around its box. It
@@ -68,12 +70,18 @@ class scPlayer : public Behaviour {
   void Jump();
   /// Stops the catch animation "fadeAndScaleCaught" (not its last-star variant).
   void stop();
+  /// Blinks the character to near white a few times: a sticker dropped on it was refused.
+  void flashRefused();
   /// Back to the position recorded at the latest sticker drop; `unPos` is ignored.
   void undoPos(Vec2 unPos);
   float scale(float OldMin, float OldMax, float NewMin, float NewMax, float OldValue) const;
 
   Routine fadeAndScaleCaught();
   Routine fadeAndScaleCaughtEnd();
+  Routine refusedFlash();
+  /// Length of the refusal flash (s) and how far it goes toward white.
+  static constexpr float kFlashSeconds = 0.45f;
+  static constexpr float kFlashWhite = 0.7f;
 
   /// The marker `lastPos` holds while no drop has been recorded.
   static constexpr Vec3 kNoDropYet{500, 500, 500};
@@ -88,6 +96,7 @@ class scPlayer : public Behaviour {
   int32_t soundsAsked = 0;  ///< private
 
  private:
+  Ref<starBurst> burst_;  // the level's star burst, if it has one
   void collisionStep(float dt);
   void computeSamplePoints(const ScreenProjection& cam);
   /// One show step of the catch animations; `recolourStar` turns and tints the star too.

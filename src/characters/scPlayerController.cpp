@@ -47,6 +47,7 @@ void scPlayerController::describe(Describer& d) {
   d.field("fader", fader);
   d.field("levelName", levelName);
   d.field("levelTitle", levelTitle);
+  d.field("switches", switches);
   d.field("titleText", titleText);
   d.field("choosenPlayer", choosenPlayer);
   d.field("numberOfPlayers", numberOfPlayers);
@@ -111,6 +112,7 @@ void scPlayerController::switchPlayer() {
   c.anim->setInteger("walking", kStanding);
   choosenPlayer = choosenPlayer + 1;
   if (choosenPlayer > numberOfPlayers - 1) choosenPlayer = 0;
+  ++switches;
   placeMarker();
 }
 

@@ -28,6 +28,8 @@ class scPlayerController : public Behaviour {
   Ref<UiText> titleText;
   // Level Info
   int32_t choosenPlayer = 0;
+  /// Switches made since the level started (the switch hint watches it).
+  int32_t switches = 0;
   int32_t numberOfPlayers = 0;
   // Level Arrays
   std::vector<Ref<scPlayer>> player;

@@ -37,4 +37,15 @@ inline constexpr int32_t kSoundDefault = 1;
 inline constexpr const char* kMusic = "Music";
 inline constexpr int32_t kMusicDefault = 1;
 
+/// The colour-blind aid's symbols on characters, stars, stickers and terrain: 1 on, 0 off.
+inline constexpr const char* kColourMarks = "ColourMarks";
+inline constexpr int32_t kColourMarksDefault = 1;
+
+/// The gesture hints, each 1 once its gesture has been made (it shows no more), 0 before.
+/// The level template names them in its hints' `settingKey`.
+inline constexpr const char* kHintTurn = "hintTurn";
+inline constexpr const char* kHintSwitch = "hintSwitch";
+inline constexpr int32_t kHintNotDone = 0;
+inline constexpr int32_t kHintDone = 1;
+
 }  // namespace hs::stored

@@ -19,19 +19,28 @@ void nextLevel::describe(Describer& d) {
   d.operation("goToMenu", this, &nextLevel::goToMenu);
 }
 
-void nextLevel::load() {
-  const int b = engine().activeBuildIndex();
-  int next = b + 1;
-  if (next > kLastLevel) next = 0;
+namespace {
+int nextIndexAfter(int buildIndex) {
+  const int next = buildIndex + 1;
+  return next > nextLevel::kLastLevel ? 0 : next;
+}
+}  // namespace
+
+int nextLevel::storeReachedNext() {
+  const int next = nextIndexAfter(engine().activeBuildIndex());
   // "currentLevel" only grows: replaying an earlier level never lowers it.
   if (settings().getInt(stored::kCurrentLevel, stored::kCurrentLevelDefault) < next)
     settings().setInt(stored::kCurrentLevel, next);
+  return next != 0 && engine().sceneExists(next) ? next : 0;
+}
+
+void nextLevel::load() {
+  const int next = nextIndexAfter(engine().activeBuildIndex());
+  const int target = storeReachedNext();
   // Until every level exists, running past the last built one goes back to the menu.
-  if (next != 0 && !engine().sceneExists(next)) {
+  if (target != next)
     engine().log().info("No scene at build index " + std::to_string(next) + ", loading the menu");
-    next = 0;
-  }
-  engine().loadScene(next);
+  engine().loadScene(target);
 }
 
 void nextLevel::restart() {

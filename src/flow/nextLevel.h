@@ -18,6 +18,9 @@ class nextLevel : public Behaviour {
 
   /// The next build index at once (after the last level: the menu).
   void load();
+  /// Stores "currentLevel" as finishing this level does and returns the next level's build
+  /// index, or 0 when there is none (past the last level, or its scene is not made yet).
+  int storeReachedNext();
   /// Fade to black, then reload this scene.
   void restart();
   /// Fade to black, then the menu (build index 0).

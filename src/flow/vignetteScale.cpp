@@ -5,6 +5,7 @@
 #include "characters/scPlayer.h"
 #include "characters/scPlayerController.h"
 #include "common/Interpolation.h"
+#include "flow/levelComplete.h"
 #include "flow/nextLevel.h"
 #include "level/scGameController.h"
 #include "platform/Engine.h"
@@ -39,6 +40,7 @@ void vignetteScale::describe(Describer& d) {
   d.field("playerController", playerController);
   d.field("gameController", gameController);
   d.field("nextLevelLoader", nextLevelLoader);
+  d.field("completion", completion);
   d.field("vig", vig);
   d.field("vigScale", vigScale);
   d.field("vigPos", vigPos);
@@ -109,7 +111,10 @@ void vignetteScale::update() {
       vig->setLocalScale(vigScale);
     }
   }
-  if (timerAdd > kLoadAfter) nextLevelLoader->load();
+  if (timerAdd > kLoadAfter) {
+    if (completion) completion->begin();
+    else nextLevelLoader->load();
+  }
 }
 
 }  // namespace hs

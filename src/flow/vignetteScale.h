@@ -6,6 +6,7 @@
 
 namespace hs {
 
+class levelComplete;
 class nextLevel;
 class scGameController;
 class scPlayerController;
@@ -28,6 +29,8 @@ class vignetteScale : public Behaviour {
   Ref<scPlayerController> playerController;
   Ref<scGameController> gameController;
   Ref<nextLevel> nextLevelLoader;
+  /// The beat after the vignette; without one the next level loads at once.
+  Ref<levelComplete> completion;
   // Sharp Masking Image
   Ref<GameObject> vig;
   Vec3 vigScale{0, 0, 0};

@@ -1,6 +1,9 @@
 #pragma once
 #include <string>
 
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+
 #include "platform/scene/Behaviour.h"
 
 namespace hs {
@@ -25,6 +28,11 @@ class holderScript : public Behaviour {
   /// launch takes this one, not the page number, which a page change moves on before the
   /// pictures change.
   int32_t levelShown = 0;
+  /// Played, softly, when a tap on a locked or unbuilt level is let go: the slot shakes too.
+  AssetRef<AudioClip> lockedSound;
+  float lockedVolume = 0.5f;
+  /// Taps on a locked slot answered since start.
+  int32_t lockedTaps = 0;
 
   void describe(Describer& d) override;
   void start() override;
@@ -38,6 +46,15 @@ class holderScript : public Behaviour {
   /// A tag read as a decimal integer: optional sign, digits, nothing else. False (and `*out`
   /// set to 0) otherwise.
   static bool parseTag(const std::string& tag, int32_t* out);
+
+ private:
+  Routine shake();
+  void refuseLocked();
+  Vec3 rest_;  // where the slot lies when it does not shake
+  Vec2 pressedAt_{0, 0};  // screen point of the latest press on the slot
+
+  /// The slot shakes sideways by this much (world units) when its level is locked.
+  static constexpr float kShakeAmplitude = 0.25f;
 
   static constexpr float kRestScale = 0.15f;
   static constexpr float kPressedScale = 0.145f;

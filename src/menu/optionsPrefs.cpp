@@ -1,6 +1,7 @@
 #include "menu/optionsPrefs.h"
 
 #include "common/StoredKeys.h"
+#include "menu/drawerMenu.h"
 #include "platform/Engine.h"
 #include "platform/storage/Settings.h"
 #include "platform/scene/TypeRegistry.h"
@@ -25,10 +26,14 @@ void optionsPrefs::describe(Describer& d) {
   d.field("musicBtn", musicBtn);
   d.field("musicOn", musicOn);
   d.field("musicOff", musicOff);
+  d.field("marksBtn", marksBtn);
+  d.field("marksOn", marksOn);
+  d.field("marksOff", marksOff);
   d.field("musicController", musicController);
   d.field("drawerController", drawerController);
   d.operation("clickedSound", this, &optionsPrefs::clickedSound);
   d.operation("clickedMusic", this, &optionsPrefs::clickedMusic);
+  d.operation("clickedMarks", this, &optionsPrefs::clickedMarks);
 }
 
 void optionsPrefs::start() {
@@ -46,6 +51,7 @@ void optionsPrefs::start() {
   // Anything but 0 plays (the music starts by itself), so it shows as on: the switch and the
   // player agree whatever "Music" held.
   showMusic(settings().getInt(stored::kMusic, stored::kMusicDefault) != 0);
+  if (marksBtn) showSprite(marksBtn, settings().getInt(stored::kColourMarks, stored::kColourMarksDefault) != 0 ? marksOn : marksOff);
 }
 
 void optionsPrefs::showMusic(bool on) {
@@ -65,6 +71,18 @@ void optionsPrefs::clickedSound() {
   }
   settings().setInt(stored::kSound, next);
   drawerController->soundOn = next;
+}
+
+void optionsPrefs::update() {
+  if (!marksBtn || !drawerController) return;
+  const bool open = !drawerController->hidden;
+  if (marksBtn->gameObject().activeSelf() != open) marksBtn->gameObject().setActive(open);
+}
+
+void optionsPrefs::clickedMarks() {
+  const int32_t next = settings().getInt(stored::kColourMarks, stored::kColourMarksDefault) == 0 ? 1 : 0;
+  if (marksBtn) showSprite(marksBtn, next == 1 ? marksOn : marksOff);
+  settings().setInt(stored::kColourMarks, next);
 }
 
 void optionsPrefs::clickedMusic() {

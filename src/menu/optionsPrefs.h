@@ -19,6 +19,10 @@ class optionsPrefs : public Behaviour {
   Ref<UiButton> musicBtn;  ///< its object's UiImage shows musicOn or musicOff
   AssetRef<Sprite> musicOn;
   AssetRef<Sprite> musicOff;
+  /// The colour marks switch ("ColourMarks", default 1); may be absent.
+  Ref<UiButton> marksBtn;
+  AssetRef<Sprite> marksOn;
+  AssetRef<Sprite> marksOff;
   /// The surviving music player; looked up by the tag "Music" when the behaviour starts.
   Ref<music> musicController;
   /// The menu drawer, whose `soundOn` follows the sound switch at once.
@@ -27,12 +31,17 @@ class optionsPrefs : public Behaviour {
   void describe(Describer& d) override;
   /// Shows the stored states, and pauses or resumes the music to match "Music".
   void start() override;
+  /// The marks switch sits in the open drawer's tray, where the closed drawer's button rests:
+  /// it shows only while the drawer is open.
+  void update() override;
 
   /// Flips "Sound" and the drawer's `soundOn`. Bound to the sound button.
   void clickedSound();
   /// Flips "Music", pausing or resuming the music. Bound to the music button. Any stored
   /// value other than 0 counts as on (it plays), so one press always turns the music off.
   void clickedMusic();
+  /// Flips "ColourMarks" (anything but 0 counts as on). Bound to the marks button.
+  void clickedMarks();
 
  private:
   /// The music switch's picture and the player, both on or both off.

@@ -75,7 +75,7 @@ bool Engine::init(std::string* error) {
   while (!audioLog.empty() && audioLog.back() == '\n') audioLog.pop_back();  // the log ends lines itself
   if (!audioLog.empty()) log_.info(audioLog);
   // Hidden is silent until it shows again; what plays keeps going and keeps its place.
-  if (!config_.headless) input_->watchVisibility([this](bool hidden) { audio_->muteAll(hidden); });
+  if (!config_.headless) input_->watchVisibility([this](bool hidden) { setWindowHidden(hidden); });
   std::string dir = config_.dataDir.empty() ? defaultDataFolder() : config_.dataDir;
   std::string why;
   if (!ensureFolder(dir, &why)) {
@@ -125,12 +125,13 @@ bool Engine::loadSceneFileNow(const std::string& path, int buildIndex, std::stri
   return true;
 }
 
-bool Engine::loadSceneTextNow(const std::string& json, const std::string& name, std::string* error) {
+bool Engine::loadSceneTextNow(const std::string& json, const std::string& name, std::string* error,
+                              int buildIndex) {
   if (!graphics_) {
     if (error) *error = "the engine is not initialised";
     return false;
   }
-  auto next = std::make_unique<Scene>(this, 0, name);
+  auto next = std::make_unique<Scene>(this, buildIndex, name);
   SceneLoader loader(config_.assetsDir, assets_);
   loader.onWarning([this](const std::string& line) { log_.warning(line); });
   if (!loader.loadText(json, name, *next, error)) return false;
@@ -231,6 +232,12 @@ void Engine::resumeRoutines() {
     if (!b->gameObject().activeInHierarchy()) continue;
     b->resumeRoutines();
   }
+}
+
+void Engine::setWindowHidden(bool hidden) {
+  if (hidden && !hidden_) ++hides_;
+  hidden_ = hidden;
+  audio_->muteAll(hidden);
 }
 
 void Engine::runFrame() {

@@ -11,6 +11,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/input/Haptics.h"
 
 namespace hs {
 
@@ -82,8 +83,9 @@ class Engine {
   bool loadSceneNow(int buildIndex, std::string* error);
   /// Loads a scene from a file path under the assets folder (tests, tools).
   bool loadSceneFileNow(const std::string& path, int buildIndex, std::string* error);
-  /// Loads a scene given as JSON text (tests).
-  bool loadSceneTextNow(const std::string& json, const std::string& name, std::string* error);
+  /// Loads a scene given as JSON text (tests), as if it stood at `buildIndex` in the build.
+  bool loadSceneTextNow(const std::string& json, const std::string& name, std::string* error,
+                        int buildIndex = 0);
 
   Scene& scene() const { return *scene_; }
   Scene& keptScene() const { return *kept_; }
@@ -103,6 +105,13 @@ class Engine {
   /// Keeps the next presented frame for a screenshot (as `keepFrames` does for every frame);
   /// a frame in which a quit is asked for is kept too, so it can be the run's last picture.
   void keepNextFrame() { keepNext_ = true; }
+  /// The window is hidden or minimised (a page in a background tab): silent until it shows.
+  /// Set as the window system reports it (also between frames); tests may set it themselves.
+  void setWindowHidden(bool hidden);
+  bool windowHidden() const { return hidden_; }
+  /// Times the window went hidden since start: a page hidden and shown again between two
+  /// frames (a browser runs none while hidden) still counts.
+  int windowHides() const { return hides_; }
   void requestQuit() { quit_ = true; }
 
   // --- services ---
@@ -125,6 +134,8 @@ class Engine {
   /// This frame's input snapshot.
   const Input& input() const;
   AudioDevice& audio() const { return *audio_; }
+  /// Short device vibrations (the browser's, where it offers them).
+  Haptics& haptics() { return haptics_; }
   UiSystem& ui() const { return *ui_; }
   Resources& resources() const { return *resources_; }
   AssetSource* assetSource() const { return assets_; }
@@ -158,7 +169,10 @@ class Engine {
   std::unique_ptr<InputSystem> input_;
   std::unique_ptr<UiSystem> ui_;
   std::unique_ptr<Resources> resources_;
+  Haptics haptics_;
   bool quit_ = false;
+  bool hidden_ = false;
+  int hides_ = 0;
 
  public:
   /// Runs `fn` for behaviour `b`: a game fault (an empty reference, an exception) is logged

@@ -1,6 +1,8 @@
 #include "stickers/StickerScript.h"
 
+#include "common/Feedback.h"
 #include "common/Interpolation.h"
+#include "platform/Engine.h"
 #include "platform/scene/TypeRegistry.h"
 #include "stickers/scInputScript.h"
 
@@ -18,6 +20,7 @@ void StickerScript::describe(Describer& d) {
   d.field("ignorePlayerSticker", ignorePlayerSticker);
   d.field("defaultPositionInDrawer", defaultPositionInDrawer);
   d.field("refused", refused);
+  d.field("touchedPlayer", touchedPlayer);
 }
 
 void StickerScript::start() {
@@ -36,8 +39,10 @@ void StickerScript::start() {
 void StickerScript::contactNotice(GameObject& other) {
   if (ignorePlayerSticker)
     touchingPlayer = false;
-  else if (other.tag() == "Player")
+  else if (other.tag() == "Player") {
     touchingPlayer = true;
+    touchedPlayer = &other;
+  }
 }
 
 void StickerScript::onContactBegin(GameObject& other) { contactNotice(other); }
@@ -78,6 +83,19 @@ Routine StickerScript::returning(Vec3 firstPos, float firstZ) {
     f += 0.1f;
   }
   BackToDrawer();
+}
+
+}  // namespace hs
+
+namespace hs {
+
+Routine StickerScript::shake() {
+  const Vec3 rest = gameObject().localPosition();
+  for (float t = 0; t < Feedback::kShakeSeconds; t += time().deltaTime()) {
+    gameObject().setLocalPosition({rest.x + Feedback::shakeOffset(t, kShakeAmplitude), rest.y, rest.z});
+    co_await nextFrame();
+  }
+  gameObject().setLocalPosition(rest);
 }
 
 }  // namespace hs

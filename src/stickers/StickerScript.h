@@ -30,6 +30,8 @@ class StickerScript : public Behaviour {
   /// Lies on the level after a refused drop: pickable again even once the character it was
   /// dropped on has walked away (set by the drop, cleared when it is picked up or goes home).
   bool refused = false;
+  /// The character (tag "Player") this sticker touched last; the refusal flashes it.
+  Ref<GameObject> touchedPlayer;
 
   void describe(Describer& d) override;
   /// Finds the sticker input, copies its `ignorePlayerSticker` and records the drawer place.
@@ -45,6 +47,11 @@ class StickerScript : public Behaviour {
   /// already be its parent) and world angle `firstZ` (degrees, 0..360) back to its place over
   /// eleven frames, turning the short way, then calls BackToDrawer(). Start it as "returning".
   Routine returning(Vec3 firstPos, float firstZ);
+  /// Shakes the sticker sideways about where it lies now (see Feedback::shakeOffset), then
+  /// leaves it exactly there. Start it as "shake"; stop it before moving the sticker.
+  Routine shake();
+  /// How far a refused sticker swings, world units.
+  static constexpr float kShakeAmplitude = 0.18f;
 
   /// Layer of stickers lying in the drawer or being held.
   static constexpr int kDrawerLayer = 12;

@@ -5,6 +5,7 @@
 #include "characters/scPlayer.h"
 #include "characters/scPlayerController.h"
 #include "common/Angles.h"
+#include "common/Feedback.h"
 #include "common/Interpolation.h"
 #include "common/Remap.h"
 #include "common/StoredKeys.h"
@@ -95,6 +96,7 @@ void scInputScript::describe(Describer& desc) {
   desc.field("stickerInfo", stickerInfo);
   desc.field("gameController", gameController);
   desc.field("playerController", playerController);
+  desc.field("turns", turns);
   desc.field("view", view);
   desc.field("firstId", firstId);
   desc.field("layer", layer);
@@ -208,6 +210,7 @@ void scInputScript::StickersTouch() {
           hit->setLayer(StickerScript::kDrawerLayer);
           HoldingSticker = true;
           info->refused = false;
+          info->stopRoutine("shake");
           const Vec3 w = hit->position();
           defaultStickerPosition = Vec2(w.x, w.y);
           hit->setParent(nullptr, true);
@@ -307,6 +310,7 @@ void scInputScript::doRotation() {
   const float now = Angle(a->position, b->position);
   const float before = Angle(a->position - a->deltaPosition, b->position - b->deltaPosition);
   const float dAngle = deltaAngle(before, now);
+  if (dAngle != 0) ++turns;
   // Kept in 0..360 like the engine's world angles, so the return flight turns the short way.
   sticker->setRotationZ(repeatAngle(sticker->rotationZ() + dAngle));
 }
@@ -340,6 +344,11 @@ void scInputScript::checkDrop() {
     drawerBlocked = true;
     info->refused = true;
     st.setParent(find("levelHolder"), true);
+    // Say why: the sticker shakes its head and the character under it blinks.
+    info->startRoutine("shake", info->shake());
+    if (GameObject* who = info->touchedPlayer.get())
+      if (auto* c = who->getComponent<scPlayer>()) c->flashRefused();
+    Feedback::buzz(engine(), Feedback::kRefusedMs);
   } else {
     // Accepted.
     st.setLayer(kPlacedLayer);
@@ -349,6 +358,7 @@ void scInputScript::checkDrop() {
     doDrop = true;
     const int i = engine().random().range(0, 2);
     if (swooshes.size() >= 2) playOnce(swooshes[static_cast<std::size_t>(i)], swooshV);
+    Feedback::buzz(engine(), Feedback::kDropMs);
     fadeButtons(true);
     setAfterDrop();
     drawerBlocked = false;

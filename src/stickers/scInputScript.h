@@ -103,6 +103,8 @@ class scInputScript : public Behaviour {
   int32_t posId = 0;
   /// Finger id of the turning finger.
   int32_t rotId = 0;
+  /// Frames in which a held sticker was turned (the turning hint watches it).
+  int32_t turns = 0;
   float dx = 0;  ///< private: always 0
   float dy = 0;  ///< private: vertical offset of the held sticker this frame
   /// Vertical offset (world units) at 0 or 180 degrees.

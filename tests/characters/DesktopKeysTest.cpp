@@ -104,7 +104,8 @@ TEST(DesktopKeys, TabSwitchesToTheNextCharacter) {
   EXPECT_EQ(keys.control().choosenPlayer, 1) << "one switch a press";
 }
 
-// R reloads the level (red, walked off, is back where it started), Escape goes to the menu.
+// R reloads the level (red, walked off, is back where it started), Escape goes to the menu:
+// the first press opens the pause panel, the second leaves.
 TEST(DesktopKeys, RRestartsAndEscapeLeavesToTheMenu) {
   struct Case {
     char key;
@@ -117,10 +118,13 @@ TEST(DesktopKeys, RRestartsAndEscapeLeavesToTheMenu) {
     keys.down('d');
     keys.run(20);
     keys.up('d');
-    keys.down(k.key);
-    keys.run(1);
-    keys.up(k.key);
-    keys.run(15);  // the fade, then the load
+    for (int press = 0; press < (k.key == key::Escape ? 2 : 1); ++press) {
+      keys.down(k.key);
+      keys.run(1);
+      keys.up(k.key);
+      keys.run(1);
+    }
+    keys.run(14);  // the fade, then the load
     ASSERT_EQ(keys.level().engine().activeBuildIndex(), k.buildIndex);
     if (k.buildIndex == 3) {
       keys.run(30);

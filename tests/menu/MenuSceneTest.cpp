@@ -14,6 +14,8 @@
 #include "menu/drawerMenu.h"
 #include "menu/holderScript.h"
 #include "menu/music.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/Engine.h"
@@ -26,6 +28,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/TestScene.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
 
@@ -274,6 +277,127 @@ TEST_F(MenuScene, ControlsFitTheScreenAndAnswerWhereTheyAreDrawn) {
     buttonsOnScreen("aboutObjects");
     EXPECT_TRUE(complaints_.empty()) << complaints_.front();
   }
+}
+
+}  // namespace
+}  // namespace hs::test
+
+namespace hs::test {
+namespace {
+
+// A tap on a locked thumbnail answers: the slot shakes about its place and comes back to it
+// exactly, with the soft locked sound (not with the sound switch off). An open one does not.
+TEST_F(MenuScene, ATapOnALockedThumbnailShakesIt) {
+  struct Case {
+    const char* what;
+    std::map<std::string, int> stored;
+    const char* slot;
+    int taps;
+    bool sound;
+  } cases[] = {{"a locked level", {}, "levelsObjects/slot05", 1, true},
+               {"a locked level, sound off", {{"Sound", 0}}, "levelsObjects/slot05", 1, false},
+               {"an open level", {}, "levelsObjects/slot01", 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start(640, 360, c.stored);
+    tap("mainObjects/mainUI/levels");
+    run(kPageChange);
+    GameObject& slot = *obj(c.slot);
+    auto& holder = *slot.getComponent<holderScript>();
+    const Vec3 rest = slot.localPosition();
+    auto* source = obj("ScriptHolder")->getComponent<AudioSource>();
+    const int before = engine_->audio().oneShotCount(source->voice());
+    tap(c.slot);
+    EXPECT_EQ(holder.lockedTaps, c.taps);
+    EXPECT_EQ(engine_->audio().oneShotCount(source->voice()) > before, c.sound);
+    if (c.taps == 0) continue;  // an open level launches: the menu goes
+    float swing = 0;
+    for (int f = 0; f < 30; ++f) {
+      run(1);
+      swing = std::max(swing, std::fabs(slot.localPosition().x - rest.x));
+    }
+    EXPECT_GT(swing, 0.05f);
+    EXPECT_FLOAT_EQ(slot.localPosition().x, rest.x);
+    // Tapped again mid-shake, it still comes to rest where it belongs.
+    tap(c.slot);
+    run(3);
+    tap(c.slot);
+    run(30);
+    EXPECT_FLOAT_EQ(slot.localPosition().x, rest.x);
+    EXPECT_EQ(engine_->activeBuildIndex(), 0);
+  }
+}
+
+// A finger drawn sideways across the levels page turns it: to the left the next page, to the
+// right the one before, never past the first or the last; a swipe that starts on an open
+// thumbnail launches nothing, and a short or mostly upright drag turns nothing.
+TEST_F(MenuScene, ASwipeTurnsTheLevelPages) {
+  start(640, 360);
+  tap("mainObjects/mainUI/levels");
+  run(kPageChange);
+  const Vec2 onSlot = pointOf("levelsObjects/slot01");
+  auto swipe = [&](Vec2 from, Vec2 by) {
+    InputCollector& in = engine_->inputSystem().collector();
+    in.touchDown(0, from);
+    run(1);
+    for (int i = 1; i <= 4; ++i) {
+      in.touchMove(0, from + by * (static_cast<float>(i) / 4));
+      run(1);
+    }
+    in.touchUp(0, from + by);
+    run(1);
+    run(kPageChange);
+  };
+  struct Step {
+    const char* what;
+    Vec2 from, by;
+    int page;
+  } steps[] = {
+      {"to the right on the first page", {200, 180}, {200, 0}, 1},
+      {"to the left from a thumbnail", onSlot, {-200, 10}, 2},
+      {"too short", {400, 180}, {-30, 0}, 2},
+      {"mostly upright", {400, 300}, {-100, -200}, 2},
+      {"to the left", {500, 180}, {-250, 0}, 3},
+      {"to the left", {500, 180}, {-250, 0}, 4},
+      {"to the left on the last page", {500, 180}, {-250, 0}, 4},
+      {"to the right", {100, 180}, {250, 0}, 3},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    swipe(s.from, s.by);
+    EXPECT_EQ(menu().page, s.page);
+    EXPECT_EQ(engine_->activeBuildIndex(), 0) << "a swipe launched a level";
+  }
+  run(40);
+  EXPECT_EQ(engine_->activeBuildIndex(), 0) << "a swipe launched a level";
+}
+
+}  // namespace
+}  // namespace hs::test
+
+namespace hs::test {
+namespace {
+
+// The colour marks switch fills the open drawer's tray between sound and music, where the
+// closed drawer's button rests: it shows only while the drawer is open, flips the stored
+// "ColourMarks" (default on) and shows its state.
+TEST_F(MenuScene, TheColourMarksSwitchSitsInTheOpenDrawer) {
+  start(640, 360);
+  GameObject& marks = *obj("mainObjects/mainUI/marks");
+  EXPECT_FALSE(marks.activeSelf()) << "shown over the closed drawer's button";
+  tap("mainObjects/drawerButton");
+  run(30);
+  ASSERT_FALSE(drawer().hidden);
+  ASSERT_TRUE(marks.activeSelf());
+  auto* image = marks.getComponent<UiImage>();
+  const std::string onPicture = image->sprite.get()->path();
+  EXPECT_NE(onPicture.find("marks_on"), std::string::npos) << onPicture;
+  tap("mainObjects/mainUI/marks");
+  EXPECT_EQ(engine_->settings().getInt("ColourMarks", 1), 0);
+  EXPECT_NE(image->sprite.get()->path().find("marks_off"), std::string::npos);
+  tap("mainObjects/mainUI/marks");
+  EXPECT_EQ(engine_->settings().getInt("ColourMarks", 0), 1);
+  EXPECT_EQ(image->sprite.get()->path(), onPicture);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "level/scGameController.h"
 #include "platform/Engine.h"
 #include "platform/TestScene.h"
+#include "stickers/TemplateLevel.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
@@ -27,104 +28,7 @@
 namespace hs::test {
 namespace {
 
-/// On the main camera: after it has drawn, reads the screen pixel at `at` (pixels).
-class ScreenProbe : public Behaviour {
-  HS_COMPONENT(ScreenProbe)
- public:
-  Vec2 at;
-  Color seen;
-  void onPostRender(Camera&) override {
-    std::uint8_t p[4] = {0, 0, 0, 0};
-    engine().graphics().readPixels({static_cast<int>(at.x), static_cast<int>(at.y), 1, 1}, p);
-    seen = Color::fromBytes(p[0], p[1], p[2], p[3]);
-  }
-};
-HS_REGISTER(ScreenProbe)
-
-const Color kRed = Color::fromBytes(0xFF, 0x6B, 0x6B, 0xFF);
-
-// The red floor's top is at y -2.4; the hero settles on it with its centre at -2.0.
-std::string levelJson(Vec2 star) {
-  return R"({"objects": [
-    {"template": "templates/level.json", "overrides": {
-      "view": {"components": [{"type": "ScreenProbe"}]},
-      "ScriptHolder": {"components": [{"type": "scGameController", "numberOfPlayers": 1, "numberOfStars": 1},
-        {"type": "scPlayerController", "numberOfPlayers": 1, "player": ["hero"]}]}}},
-    {"template": "templates/terrain.json", "parent": "levelHolder", "name": "floor", "position": [0, -2.6],
-     "scale": [24, 0.4], "components": [{"type": "SpriteRenderer", "color": "#FF6B6BFF"}]},
-    {"template": "templates/sticker.json", "parent": "drawer", "name": "plank", "position": [0, 0],
-     "components": [{"type": "SpriteRenderer", "sprite": "sprites/stickers/plank_blue.svg"},
-       {"type": "BoxCollider", "size": [4.0, 0.45]}],
-     "overrides": {"sticker/border": {"components": [{"type": "SpriteRenderer", "sprite": "sprites/stickers/plank_blue_border.svg"}]}}},
-    {"template": "templates/character.json", "name": "hero", "position": [-5, -1.9],
-     "components": [{"type": "SpriteRenderer", "color": "#FF6B6BFF"}, {"type": "scPlayer", "starName": "star"}]},
-    {"template": "templates/star.json", "name": "star", "position": [)" +
-         std::to_string(star.x) + ", " + std::to_string(star.y) + R"(],
-     "components": [{"type": "SpriteRenderer", "color": "#FF6B6BFF"}]}
-  ]})";
-}
-
-// Screen pixels of the template's buttons on a 1280 x 720 screen.
-const char* const kWalkRight = "254 102";
-const char* const kUndo = "182 646";
-
-class TemplateLevel {
- public:
-  explicit TemplateLevel(Vec2 star = {6, 3}) {
-    EngineConfig cfg;
-    cfg.assetsDir = HUESTICK_BUILD_ASSETS;
-    cfg.dataDir = (dir_.path() / "data").string();
-    cfg.fixedDt = 1.0 / 60.0;
-    cfg.seeded = true;
-    cfg.seed = 1;
-    engine_ = std::make_unique<Engine>(cfg);
-    engine_->log().setSink([](Log::Level, const std::string&) {});
-    std::string err;
-    EXPECT_TRUE(engine_->init(&err)) << err;
-    EXPECT_TRUE(engine_->loadSceneTextNow(levelJson(star), "template-level", &err)) << err;
-    run(30);  // the hero has settled on its floor, the drawer rests closed
-  }
-  /// Feeds `lines` ("FRAME touch down 0 world X Y", ...) from the next frame on, FRAME counted
-  /// from there.
-  void play(const std::string& lines) {
-    dir_.write("input.txt", lines);
-    std::string err;
-    ASSERT_TRUE(engine_->inputSystem().loadReplay((dir_.path() / "input.txt").string(), &err)) << err;
-  }
-  void run(int frames) {
-    for (int i = 0; i < frames; ++i) engine_->runFrame();
-  }
-  GameObject& obj(const std::string& path) const {
-    GameObject* o = engine_->scene().findByPath(path);
-    if (!o) o = engine_->find(path);
-    if (!o) throw std::runtime_error("no object " + path);
-    return *o;
-  }
-  scInputScript& input() const { return *obj("ScriptHolder").getComponent<scInputScript>(); }
-  scDrawerController& drawer() const { return *obj("ScriptHolder").getComponent<scDrawerController>(); }
-  StickerScript& plank() const { return *obj("plank").getComponent<StickerScript>(); }
-  scPlayer& hero() const { return *obj("hero").getComponent<scPlayer>(); }
-  GameObject& shadow() const { return obj("bigShadow"); }
-  ScreenProbe& probe() const { return *obj("view").getComponent<ScreenProbe>(); }
-  Vec2 screenOf(Vec2 world) const {
-    const Vec3 s = obj("PlayerCamera").getComponent<Camera>()->worldToScreenPoint({world.x, world.y, 0});
-    return {s.x, s.y};
-  }
-  Color mapAt(Vec2 world) const {
-    const Vec2 px = screenOf(world);
-    return obj("ScriptHolder").getComponent<scGameController>()->mapTexture->getPixel(int(px.x), int(px.y));
-  }
-
- private:
-  TempDir dir_;
-  std::unique_ptr<Engine> engine_;
-};
-
-// The drawer button, then the plank lifted out of the drawer and laid on the hero (refused).
-const char* const kRefuseOnHero =
-    "0 touch down 0 world 0 -3.92\n2 touch up 0 world 0 -3.92\n"
-    "30 touch down 0 world 0 -2.9\n35 touch move 0 world 0 1\n"
-    "40 touch move 0 world -5 -2.8\n45 touch up 0 world -5 -2.8\n";
+const Color kRed = kTemplateRed;
 
 // Refused on the hero, the plank is picked up again (whether the hero still stands under it or
 // has walked off with the keys), dropped clear and placed, and the drawer button works again.

@@ -98,6 +98,23 @@ void click(SoundBuffer& b) {
   b.addNoise(N::BandPass, 0.005, 0.01, 4000, 4000, 0.3f, {0.0003, 0, 0.002}, 71);
 }
 
+// C6, E6, G6 and C7 rising and ringing together: the level is done.
+void chime(SoundBuffer& b) {
+  const double notes[4][2] = {{0.0, 1046.5}, {0.07, 1318.5}, {0.14, 1568.0}, {0.21, 2093.0}};
+  for (const auto& n : notes) {
+    b.addTone(W::Sine, n[0], 0.57 - n[0], n[1], n[1], 0.6f, {0.004, 0, 0.3});
+    b.addTone(W::Sine, n[0], 0.3, n[1] * 2, n[1] * 2, 0.12f, {0.004, 0, 0.12});
+  }
+}
+
+// A muffled double knock on wood: closed, gently.
+void locked(SoundBuffer& b) {
+  for (double start : {0.0, 0.09}) {
+    b.addTone(W::Sine, start, 0.07, 260, 180, 0.9f, {0.002, 0, 0.03});
+    b.addNoise(N::LowPass, start, 0.03, 800, 400, 0.3f, {0.001, 0, 0.01}, 81);
+  }
+}
+
 // File, buffer length (s), peak (dBFS), what draws it.
 const Recipe kRecipes[] = {
     {"landing.wav", 0.25, -6.0, landing},
@@ -113,6 +130,8 @@ const Recipe kRecipes[] = {
     {"drawer_in.wav", 0.36, -8.0, drawerIn},
     {"undo.wav", 0.17, -6.0, undo},
     {"click.wav", 0.045, -8.0, click},
+    {"chime.wav", 0.58, -8.0, chime},
+    {"locked.wav", 0.18, -11.0, locked},
 };
 
 }  // namespace

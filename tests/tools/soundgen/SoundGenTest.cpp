@@ -109,7 +109,7 @@ TEST_F(SoundSetTest, WritesEveryEffectQuietShortAndUnclipped) {
   const std::vector<std::string> expected = {
       "landing.wav", "jump.wav",  "star.wav",       "step1.wav",     "step2.wav",
       "drop.wav",    "stick.wav", "swoosh.wav",     "error.wav",     "drawer_out.wav",
-      "drawer_in.wav", "undo.wav", "click.wav"};
+      "drawer_in.wav", "undo.wav", "click.wav", "chime.wav", "locked.wav"};
   EXPECT_EQ(soundFileNames(), expected);
 
   std::string error;
