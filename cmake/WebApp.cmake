@@ -12,17 +12,19 @@ set(icon_work ${CMAKE_BINARY_DIR}/icon-work)
 set(icon_dir ${CMAKE_BINARY_DIR}/icons)
 set(icon_sprites ${HUESTICK_HOST_ASSETS}/sprites/characters/blob_idle.svg
                  ${HUESTICK_HOST_ASSETS}/sprites/level/star.svg)
-file(CONFIGURE OUTPUT ${icon_work}/assets/build.json CONTENT [[{"scenes": ["icon.json"]}
-]])
 set(icon_outputs "")
-# Favicon, home screen on iOS, and the two sizes the manifest needs.
+# Favicon, home screen on iOS, and the two sizes the manifest needs. Each size draws from an
+# assets folder of its own: the sizes are made side by side in a parallel build.
 foreach(size 32 180 192 512)
   set(out ${icon_dir}/icon-${size}.png)
+  set(icon_assets ${icon_work}/assets${size})
+  file(CONFIGURE OUTPUT ${icon_assets}/build.json CONTENT [[{"scenes": ["icon.json"]}
+]])
   add_custom_command(OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/icon/icon.json ${icon_sprites}
-            ${icon_work}/assets
-    COMMAND ${CMAKE_COMMAND} -DGAME=${HUESTICK_HOST_GAME} -DASSETS=${icon_work}/assets -DSCENE=0
+            ${icon_assets}
+    COMMAND ${CMAKE_COMMAND} -DGAME=${HUESTICK_HOST_GAME} -DASSETS=${icon_assets} -DSCENE=0
             -DFRAMES=1 -DSIZE=${size}x${size} -DDATA=${icon_work}/data${size}
             -DOUT=${icon_work}/icon-${size}.png -DPPU=1 -P ${CMAKE_SOURCE_DIR}/cmake/MakeThumbnail.cmake
     COMMAND ${CMAKE_COMMAND} -E copy ${icon_work}/icon-${size}.png ${out}
