@@ -132,8 +132,9 @@ class LineParser {
     std::int64_t v = 0;
     for (char c : t) {
       if (c < '0' || c > '9') return false;
+      // Checked before the step, so a long number is refused instead of overflowing.
+      if (v > (limit - (c - '0')) / 10) return false;
       v = v * 10 + (c - '0');
-      if (v > limit) return false;
     }
     out = v;
     return true;

@@ -185,6 +185,9 @@ TEST(ReplayTest, MalformedLinesAreNamedWithWhatWasExpected) {
       {"-1 scroll 1", "line 1: expected a frame number (a whole number from 0), found '-1'"},
       {"x scroll 1", "line 1: expected a frame number (a whole number from 0), found 'x'"},
       {"1.5 scroll 1", "line 1: expected a frame number (a whole number from 0), found '1.5'"},
+      // 19 digits: beyond the frame limit and beyond what a step of the reading may hold
+      {"9922222222222222222 scroll 1",
+       "line 1: expected a frame number (a whole number from 0), found '9922222222222222222'"},
       {"99999999999999999999 scroll 1",
        "line 1: expected a frame number (a whole number from 0), found '99999999999999999999'"},
       {"Touch", "line 1: expected a frame number (a whole number from 0), found 'Touch'"},
