@@ -1,7 +1,8 @@
 // Plays the browser build by touch in headless Chromium, as a phone would: from the menu
 // into level 1 (a plank dragged from the drawer over the gap, a walk to the star), then
 // level 2 (the plank lifted by one finger while a second finger turns it into a ramp); then
-// a reload, which must still know the completed levels, a turn of the phone, and a reload
+// a reload, which must still know the completed levels, a second tab (one tab plays at a
+// time), a turn of the phone, and a reload
 // without the network (the service worker's copy of the page), where level 1 still plays. The game's
 // state comes from the page's huestickState() (the engine's state dump, with screen points).
 // Keeps screenshots in --out.
@@ -105,6 +106,9 @@ try {
   expectEqual(state.settings.currentLevel, 3, 'the furthest level reached survives the reload');
   await page.screenshot({ path: path.join(outDir, 'menu-after-reload.png') });
 
+  // --- a second tab: it waits while the first one plays; "Play here" moves the game ---
+  await secondTab(context, page, screen);
+
   // --- switching to another app: the page is hidden, the sound goes quiet until it is back ---
   expectEqual(state.soundMuted, false, 'the menu plays its sound');
   await setPageHidden(page, true);
@@ -207,6 +211,44 @@ async function playOffline(page, screen) {
     await cdp.send('Network.emulateNetworkConditions',
       { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
   }
+}
+
+// Two tabs on one profile share IndexedDB, and each tab's save copies its whole data folder
+// there, so the page lets one tab play at a time. A second tab shows a note and does not start;
+// its "Play here" takes the game over with the stored progress, and the first tab goes to
+// the same note without starting again (so it can never write its older copy back). Closing
+// the second tab and asking the first to play again brings it back with the progress.
+async function secondTab(context, page, screen) {
+  const other = await context.newPage();
+  other.on('console', (m) => log.push(`[second tab ${m.type()}] ${m.text()}`));
+  const otherScreen = new TouchScreen(other);
+  await other.goto(server.url);
+  await other.waitForSelector('#elsewhere', { state: 'visible', timeout: 60000 });
+  await other.waitForTimeout(1500);
+  expectEqual(await other.evaluate(() => window.huestickState()), null, 'a second tab does not start the game');
+  await other.screenshot({ path: path.join(outDir, 'second-tab-waits.png') });
+  await page.bringToFront();  // a tab in the background gets no frames
+  const before = (await screen.state()).framesRun;
+  await page.waitForTimeout(300);
+  expectEqual((await screen.state()).framesRun > before, true, 'the first tab plays on meanwhile');
+
+  await other.bringToFront();
+  await other.click('#elsewhere button');
+  let state = await otherScreen.waitForState('the menu in the second tab', (s) => s.buildIndex === 0 && s.framesRun > 40);
+  expectEqual([state.settings.lvl0, state.settings.lvl1, state.settings.currentLevel], [1, 1, 3],
+    'the second tab plays on with the stored progress');
+  await page.waitForSelector('#elsewhere', { state: 'visible', timeout: 60000 });
+  await page.waitForTimeout(1500);
+  expectEqual(await page.evaluate(() => window.huestickState()), null, 'the first tab stops once the game moved');
+
+  await other.close();
+  await page.bringToFront();
+  await page.click('#elsewhere button');
+  await screen.waitFor('the first frame back in the first tab', () => window.huestickFirstFrameMs, 90000);
+  state = await screen.waitForState('the menu back in the first tab', (s) => s.buildIndex === 0 && s.framesRun > 40);
+  expectEqual([state.settings.lvl0, state.settings.lvl1, state.settings.currentLevel], [1, 1, 3],
+    'back in the first tab, the progress is all there');
+  expectEqual(await page.isVisible('#elsewhere'), false, 'the playing tab shows no note');
 }
 
 // What the page showed and held when the test failed: failure.png and failure-state.json.

@@ -106,7 +106,7 @@ class FileLock {
       }
     }
 #else
-    (void)settingsPath;  // one page runs one copy; tabs merge through what the file holds
+    (void)settingsPath;  // one tab at a time holds the page's data lock (web/pre.js)
 #endif
   }
   ~FileLock() {
