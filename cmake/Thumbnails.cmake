@@ -1,6 +1,6 @@
 # The menu's level thumbnails, made at build time from each level's own art:
 # build/assets/sprites/thumbs/levelNN.png (NN = build index 1..60) is a headless screenshot of
-# that level a little after its fade from black, or a copy of the "empty" card while the build
+# that level a little after its fade from black (the level alone: no buttons or title), or a copy of the "empty" card while the build
 # list's file for NN does not exist. Each picture gets a sidecar with its pixels per unit.
 #
 # A thumbnail is made again when its scene file, a template or the game binary changes; adding
@@ -19,7 +19,7 @@ set(thumb_size 384x216)
 # their gaps fit a 4:3 screen (13.3 units wide).
 set(thumb_ppu 19.8)
 # The level's cover fades from black over 41 frames and goes on the 42nd; at 70 the characters
-# stand on their ground and the level number is showing faintly.
+# stand on their ground.
 set(thumb_frames 70)
 
 set(thumb_dir ${CMAKE_BINARY_DIR}/assets/sprites/thumbs)
@@ -79,7 +79,7 @@ foreach(index RANGE 1 ${thumb_levels})
       COMMAND ${CMAKE_COMMAND} -DGAME=${thumb_game} -DASSETS=${CMAKE_BINARY_DIR}/assets
               -DSCENE=${index} -DFRAMES=${thumb_frames} -DSIZE=${thumb_size}
               -DDATA=${thumb_work}/data${index} -DOUT=${out} -DPPU=${thumb_ppu}
-              -DEMPTY=${thumb_empty} -P ${thumb_script}
+              -DEMPTY=${thumb_empty} -DLEVEL=ON -P ${thumb_script}
       DEPENDS ${CMAKE_SOURCE_DIR}/assets/${scene} ${thumb_templates} ${thumb_empty} ${thumb_script}
               ${thumb_game_dep}
       COMMENT "Making the thumbnail of build index ${index}"

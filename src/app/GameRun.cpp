@@ -120,6 +120,7 @@ int GameRun::start(const std::vector<std::string>& args, const std::string& exeP
   config.keepFrames = !opt_.screenshot.empty() && opt_.frames < 0;
   // Headless without a screenshot nobody sees the screen: play the logic only.
   config.drawScreen = !opt_.headless || !opt_.screenshot.empty();
+  config.drawUi = !opt_.noUi;
 
   engine_ = std::make_unique<Engine>(config);
   Engine& engine = *engine_;

@@ -45,6 +45,7 @@ std::string optionsHelp() {
          "  --replay FILE       feed input from a replay file (see the README)\n"
          "  --record FILE       write the live input to FILE in the replay format\n"
          "  --screenshot FILE   at exit, write the last presented frame as PNG\n"
+         "  --no-ui             draw what the cameras see, without buttons and labels\n"
          "  --assets DIR        read the game's data from DIR\n"
          "  --fps               show the frame rate in the top-right corner\n"
          "  --level N           build prototype level N (1 or more); without --scene, starts\n"
@@ -78,6 +79,8 @@ bool parseOptions(const std::vector<std::string>& args, Options* out, std::strin
       o.headless = true;
     } else if (a == "--fps") {
       o.fps = true;
+    } else if (a == "--no-ui") {
+      o.noUi = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--scene") {

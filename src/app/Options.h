@@ -22,6 +22,7 @@ struct Options {
   std::string record;         ///< write live input to this file
   std::string screenshot;     ///< at exit, the last presented frame as PNG
   bool fps = false;           ///< show the frame-rate counter on every scene
+  bool noUi = false;          ///< --no-ui: draw the cameras only, no buttons or labels
   bool help = false;
   std::string tool;           ///< --tool NAME: run an authoring tool instead of the game
   std::vector<std::string> toolArgs;  ///< the tool's file arguments

@@ -251,7 +251,8 @@ void Engine::runFrame() {
   resumeRoutines();
   renderer_->render();
   if (drawsScreen()) {
-    ui_->draw();
+    if (config_.drawUi) ui_->draw();
+    else ui_->skipDraw();
     graphics_->present(config_.keepFrames || keepNext_ || quit_);
     keepNext_ = false;
   } else {

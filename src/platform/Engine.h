@@ -44,6 +44,9 @@ struct EngineConfig {
   /// nothing is presented; cameras with a render target (the map capture) still render and
   /// get their after-render calls, animations still step. Only headless runs may do it.
   bool drawScreen = true;
+  /// false: the screen shows the cameras only, without the user interface (the menu's level
+  /// pictures are taken so).
+  bool drawUi = true;
   std::string title = "Huestick";
 };
 

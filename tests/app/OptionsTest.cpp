@@ -11,7 +11,7 @@ TEST(Options, ReadsEveryOption) {
   ASSERT_TRUE(parseOptions({"--headless", "--scene", "3", "--frames", "30", "--fixed-dt", "0.02",
                             "--size", "1920x1080", "--data-dir", "/tmp/x", "--seed", "99",
                             "--dump-state", "out.json", "--replay", "in.txt", "--record", "rec.txt",
-                            "--screenshot", "shot.png"},
+                            "--screenshot", "shot.png", "--no-ui"},
                            &o, &err))
       << err;
   EXPECT_TRUE(o.headless);
@@ -27,6 +27,7 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(o.replay, "in.txt");
   EXPECT_EQ(o.record, "rec.txt");
   EXPECT_EQ(o.screenshot, "shot.png");
+  EXPECT_TRUE(o.noUi);
 }
 
 TEST(Options, BadOptionsGiveOneLineErrors) {
