@@ -197,13 +197,7 @@ class Level03 : public ::testing::Test {
   // A fresh engine with the level just loaded (also between the cases of one test).
   void start() {
     engine_.reset();
-    EngineConfig cfg;
-    cfg.assetsDir = HUESTICK_BUILD_ASSETS;
-    cfg.dataDir = (dir_.path() / "data").string();
-    cfg.fixedDt = 1.0 / 60.0;
-    cfg.seeded = true;
-    cfg.seed = 1;
-    engine_ = std::make_unique<Engine>(cfg);
+    engine_ = std::make_unique<Engine>(shippedGameConfig(dir_));
     engine_->log().setSink([](Log::Level, const std::string&) {});
     std::string err;
     ASSERT_TRUE(engine_->init(&err)) << err;

@@ -9,12 +9,7 @@
 namespace hs::test {
 
 ShippedLevel::ShippedLevel(int buildIndex, int width, int height) {
-  EngineConfig cfg;
-  cfg.assetsDir = HUESTICK_BUILD_ASSETS;
-  cfg.dataDir = (dir_.path() / "data").string();
-  cfg.fixedDt = 1.0 / 60.0;
-  cfg.seeded = true;
-  cfg.seed = 1;
+  EngineConfig cfg = shippedGameConfig(dir_);
   cfg.width = width;
   cfg.height = height;
   cfg.drawScreen = false;  // logic only: the map capture still renders

@@ -52,14 +52,9 @@ class MenuScene : public ::testing::Test {
     engine_.reset();
     data_ = std::make_unique<TempDir>();
     complaints_.clear();
-    EngineConfig cfg;
-    cfg.assetsDir = HUESTICK_BUILD_ASSETS;
-    cfg.dataDir = (data_->path() / "data").string();
+    EngineConfig cfg = shippedGameConfig(*data_);
     cfg.width = width;
     cfg.height = height;
-    cfg.fixedDt = 1.0 / 60.0;
-    cfg.seeded = true;
-    cfg.seed = 1;
     engine_ = std::make_unique<Engine>(cfg);
     engine_->log().setSink([this](Log::Level level, const std::string& line) {
       if (level != Log::Level::Info) complaints_.push_back(line);

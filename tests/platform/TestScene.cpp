@@ -17,6 +17,16 @@ TempDir::TempDir() {
   std::filesystem::create_directories(path_);
 }
 
+EngineConfig shippedGameConfig(const TempDir& dir) {
+  EngineConfig cfg;
+  cfg.assetsDir = HUESTICK_BUILD_ASSETS;
+  cfg.dataDir = (dir.path() / "data").string();
+  cfg.fixedDt = 1.0 / 60.0;
+  cfg.seeded = true;
+  cfg.seed = 1;
+  return cfg;
+}
+
 TempDir::~TempDir() {
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);

@@ -28,6 +28,10 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+/// The game's own built assets, its stored data in `data` under `dir`, fixed 1/60 s steps and
+/// seed 1: what the tests that play shipped scenes start from.
+EngineConfig shippedGameConfig(const TempDir& dir);
+
 class TestGame {
  public:
   /// `files` go under the assets folder (relative path -> text). Without a "build.json" among

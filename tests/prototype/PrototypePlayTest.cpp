@@ -206,11 +206,7 @@ TEST(PrototypePlay, MapsHoldTheTerrainInTheCharactersExactColours) {
   TempDir dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
-    EngineConfig cfg;
-    cfg.assetsDir = HUESTICK_BUILD_ASSETS;
-    cfg.dataDir = (dir.path() / "data").string();
-    cfg.fixedDt = 1.0 / 60.0;
-    Engine engine(cfg);
+    Engine engine(shippedGameConfig(dir));
     engine.log().setSink([](Log::Level, const std::string&) {});
     std::string err;
     ASSERT_TRUE(engine.init(&err)) << err;

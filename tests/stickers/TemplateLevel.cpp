@@ -51,13 +51,7 @@ std::string levelJson(Vec2 star, const TemplateLevelExtras& x) {
 
 TemplateLevel::TemplateLevel(Vec2 star, const TemplateLevelExtras& extras) {
   if (!extras.settingsJson.empty()) dir_.write("data/settings.json", extras.settingsJson);
-  EngineConfig cfg;
-  cfg.assetsDir = HUESTICK_BUILD_ASSETS;
-  cfg.dataDir = (dir_.path() / "data").string();
-  cfg.fixedDt = 1.0 / 60.0;
-  cfg.seeded = true;
-  cfg.seed = 1;
-  engine_ = std::make_unique<Engine>(cfg);
+  engine_ = std::make_unique<Engine>(shippedGameConfig(dir_));
   engine_->log().setSink([](Log::Level, const std::string&) {});
   std::string err;
   EXPECT_TRUE(engine_->init(&err)) << err;

@@ -206,11 +206,7 @@ TEST(touch, FingerIdsAreFoundAmongTheTouchesWhateverTheirValue) {
 // each wheel notch turns a second finger round it by 15 degrees.
 TEST(touch, TheTestSceneIsPlayableWithTheMouseAndWheel) {
   TempDir data;
-  EngineConfig cfg;
-  cfg.assetsDir = HUESTICK_BUILD_ASSETS;
-  cfg.dataDir = (data.path() / "data").string();
-  cfg.fixedDt = 1.0 / 60.0;
-  Engine e(cfg);
+  Engine e(shippedGameConfig(data));
   e.log().setSink([](Log::Level, const std::string&) {});
   std::string err;
   ASSERT_TRUE(e.init(&err)) << err;
