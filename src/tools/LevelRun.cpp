@@ -203,7 +203,9 @@ bool LevelRun::playToLastDrop(const std::string& replayFile, Played* played, std
     // Back to the moment the last drop became terrain (or the first second, without one).
     const long long until = p.lastDrop >= 0 ? p.lastDrop + 1 : 60;
     if (!start(buildIndex_, replayFile, error)) return false;
-    runFrames(static_cast<int>(until));
+    // Up to the same frame count as the first run (a fresh engine's count does not start
+    // where the first run's did), so the drop's map capture is in.
+    while (engine_->clock().frameCount() < until && !engine_->quitRequested()) engine_->runFrame();
     GameObject* h = engine_->scene().find("ScriptHolder");
     auto* in = h ? h->getComponent<scInputScript>() : nullptr;
     p.drops = in ? static_cast<int>(in->stickersHistory.size()) : 0;

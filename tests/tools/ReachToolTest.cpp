@@ -194,6 +194,20 @@ TEST(ReachTool, PitNeedsThePlankTheReplayLays) {
   EXPECT_FALSE(level.finishes(kPlankReplay, lastFrame(with)));
 }
 
+// A replay that lays only some of the drawer's stickers is played again up to its last drop;
+// that second run must reach the same frame, with the drop already in the map.
+TEST(ReachTool, ASpareStickerLeftInTheDrawerKeepsTheDropThatWasMade) {
+  json scene = pitLevel();
+  scene["objects"].push_back(
+      entry(R"({"template": "templates/sticker.json", "parent": "drawer", "name": "spare", "position": [5, 0]})"));
+  LevelFolder level(scene, kPlankReplay);
+  const json with = level.reach(true);
+  ASSERT_TRUE(with.is_object());
+  EXPECT_EQ(with["drops"], 1);
+  EXPECT_TRUE(with["characters"][0]["starReached"]) << "explored the map without the plank";
+  EXPECT_TRUE(level.finishes(movesReplay(with, kPlankReplay), lastFrame(with)));
+}
+
 // A picture and errors: placed stickers without any replay, a build index with no level.
 TEST(ReachTool, DrawsThePictureAndRefusesWhatItCannotExplore) {
   LevelFolder level(pitLevel());
