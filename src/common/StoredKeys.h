@@ -29,7 +29,7 @@ inline constexpr const char* kFirstLaunch = "firstLaunch";
 inline constexpr int32_t kFirstLaunchDefault = 0;
 inline constexpr int32_t kFirstLaunchDone = 1;
 
-/// Sound effects: 1 on, 0 off.
+/// Sound effects: 1 on, 0 off; read through SoundSwitch, which takes any other value as on.
 inline constexpr const char* kSound = "Sound";
 inline constexpr int32_t kSoundDefault = 1;
 

@@ -8,7 +8,7 @@
 #include "common/Feedback.h"
 #include "common/Interpolation.h"
 #include "common/Remap.h"
-#include "common/StoredKeys.h"
+#include "common/SoundSwitch.h"
 #include "common/TouchedObject.h"
 #include "level/scGameController.h"
 #include "level/scMapUpdate.h"
@@ -149,7 +149,7 @@ void scInputScript::start() {
   caughtPlayersUndo.assign(static_cast<std::size_t>(std::max(numOfPlayers, 0)), StarFlag{});
   caughtStarHistory.assign(static_cast<std::size_t>(std::max(numOfPlayers, 0)), {});
   stickersHistory.clear();
-  soundOn = settings().getInt(stored::kSound, stored::kSoundDefault);
+  soundOn = SoundSwitch::read(settings());
   // With one character there is nothing to switch to: its button stays away all level.
   if (numOfPlayers < 2 && s) {
     s->setActive(false);
