@@ -45,6 +45,9 @@ inline constexpr int32_t kColourMarksDefault = 1;
 /// The level template names them in its hints' `settingKey`.
 inline constexpr const char* kHintTurn = "hintTurn";
 inline constexpr const char* kHintSwitch = "hintSwitch";
+/// The line that says what to do with a refused sticker: 1 once a refused sticker has been
+/// taken up after it showed.
+inline constexpr const char* kHintRefused = "hintRefused";
 inline constexpr int32_t kHintNotDone = 0;
 inline constexpr int32_t kHintDone = 1;
 

@@ -336,6 +336,9 @@ void scInputScript::checkDrop() {
     stopRoutine("showShadow");
     startRoutine("fadeShadow", fadeShadow());
     st.setParent(find("drawer"), true);
+    // A refused sticker brought home no longer blocks the drawer button: the player is told
+    // to take it there, and would otherwise find the drawer stuck open, with no controls.
+    if (!refusedSticker()) drawerBlocked = false;
     info->startRoutine("returning",
                        info->returning(st.localPosition(), repeatAngle(st.localEulerAngles().z)));
   } else if (info->touchingPlayer) {
@@ -367,6 +370,12 @@ void scInputScript::checkDrop() {
     undoActive = false;
     if (undoButton) undoButton->interactable = false;
   }
+}
+
+StickerScript* scInputScript::refusedSticker() const {
+  for (GameObject* o : engine().findAllWithTag("sticker"))
+    if (auto* info = o->getComponent<StickerScript>(); info && info->refused) return info;
+  return nullptr;
 }
 
 bool scInputScript::insideLevel(const GameObject& st) const {

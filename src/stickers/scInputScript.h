@@ -149,6 +149,10 @@ class scInputScript : public Behaviour {
   /// `undoActive` is false.
   void undoOnce();
 
+  /// A sticker that lies refused on the level (a refusal ends when it is picked up again),
+  /// or null.
+  StickerScript* refusedSticker() const;
+
   /// Direction from `pos1` to `pos2`, degrees in [0, 360), counter-clockwise from +x.
   float Angle(Vec2 pos1, Vec2 pos2) const;
   /// The shared linear remap; nothing calls it.
