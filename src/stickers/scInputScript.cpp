@@ -184,6 +184,24 @@ Vec2 scInputScript::worldPointOf(Vec2 screenPoint) const {
   return Vec2(w.x, w.y);
 }
 
+void scInputScript::sendHome() {
+  StickerScript* info = stickerInfo.get();
+  // Untinted, as over the corner: it may have been held over a character.
+  if (currentStickerSpriteRend) {
+    const Color c = currentStickerSpriteRend->color();
+    currentStickerSpriteRend->setColor(Color(c.r, 1, 1, 1));
+  }
+  if (info && info->outOfDrawer) {
+    info->outOfDrawer = false;
+    scDrawerController* drawer = gameController ? gameController->drawerController.get() : nullptr;
+    if (drawer && drawer->hidden) {
+      playOnce(drawerOut, drawerV);
+      drawer->Show();
+    }
+  }
+  checkDrop();
+}
+
 void scInputScript::StickersTouch() {
   const Input& in = engine().input();
   const int count = in.touchCount();
@@ -238,9 +256,14 @@ void scInputScript::StickersTouch() {
   }
   // 3.
   if (!HoldingSticker) return;
-  // A holding finger the platform cancelled is simply missing: the sticker waits where it is.
   const hs::Touch* holding = in.touchById(posId);
-  if (!holding) return;
+  // A finger the platform cancelled (the window lost its focus, the browser took the touch)
+  // finished nothing: the sticker goes home, as one brought into the cancel corner does,
+  // instead of hanging on a finger that is gone.
+  if (!holding || holding->phase == TouchPhase::Canceled) {
+    sendHome();
+    return;
+  }
   // 4. Lift.
   if (holding->phase == TouchPhase::Ended) checkDrop();
   // 5. Drag.

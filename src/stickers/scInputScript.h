@@ -185,6 +185,9 @@ class scInputScript : public Behaviour {
   void fadeButtons(bool in);
   void setButtonsInteractable(bool on);
 
+  /// Lets the held sticker go into the drawer, opening it as the cancel corner does.
+  void sendHome();
+
   bool ignoreCleared_ = false;  // ignorePlayerSticker has been cleared (first frame step)
   bool shadowAttached_ = false;  // the shadow hangs under the held sticker (this hold)
 };

@@ -20,6 +20,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/GraphicsDevice.h"
 #include "platform/render/Image.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/scene/TypeRegistry.h"
 #include "stickers/StickerScript.h"
 #include "stickers/scDrawerController.h"
@@ -118,6 +119,46 @@ TEST(TemplateLevel, AStickerSentHomeTakesNoShadowWithIt) {
     EXPECT_FALSE(lv.plank().isReturning);
     EXPECT_FALSE(lv.shadow().activeSelf()) << "the shadow stayed";
     EXPECT_EQ(lv.shadow().parent(), nullptr);
+  }
+}
+
+// A finger the platform cancels (the window lost its focus, the browser took the touch)
+// finished nothing: wherever it held the plank, the plank goes home untinted into the drawer,
+// which opens for it, and the next touch takes it up and places it.
+TEST(TemplateLevel, ACancelledFingerSendsTheHeldStickerHome) {
+  struct Case {
+    const char* what;
+    const char* path;  // replay lines from frame 35 on, ending where the finger is cancelled
+    bool touchesHero;
+  } cases[] = {
+      {"out on the level", "35 touch move 0 world 0 1\n40 touch move 0 world 3 1\n", false},
+      {"over the hero", "35 touch move 0 world 0 1\n40 touch move 0 world -5 -2.8\n", true},
+      {"still over the drawer", "35 touch move 0 world 3 -2.8\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TemplateLevel lv;
+    lv.play(std::string("0 touch down 0 world 0 -3.92\n2 touch up 0 world 0 -3.92\n"
+                        "30 touch down 0 world 0 -2.9\n") +
+            c.path + "45 touch cancel 0 world 3 1\n");
+    lv.run(45);
+    ASSERT_TRUE(lv.input().HoldingSticker);
+    EXPECT_EQ(lv.plank().touchingPlayer, c.touchesHero);
+    lv.run(1);
+    EXPECT_FALSE(lv.input().HoldingSticker) << "the plank hangs on a finger that is gone";
+    EXPECT_FALSE(lv.input().doDrop) << "placed by a touch that never lifted";
+    EXPECT_FALSE(lv.plank().refused);
+    lv.run(40);
+    EXPECT_EQ(lv.plank().gameObject().parent(), &lv.obj("drawer"));
+    EXPECT_FALSE(lv.plank().isPlaced);
+    EXPECT_FALSE(lv.drawer().hidden) << "the drawer is shut on the plank sent home";
+    const Color tint = lv.plank().gameObject().getComponent<SpriteRenderer>()->color();
+    EXPECT_EQ(tint.g, 1.0f) << "still tinted as over a character";
+    EXPECT_EQ(tint.a, 1.0f);
+
+    lv.play("0 touch down 0 world 0 -2.9\n5 touch move 0 world 3 1\n10 touch up 0 world 3 1\n");
+    lv.run(60);
+    EXPECT_TRUE(lv.plank().isPlaced) << "the next touch did not work";
   }
 }
 
