@@ -165,6 +165,8 @@ void scInputScript::update() {
   // The animation step first: a sticker accepted in this frame starts animating in the next.
   stickerD();
   StickersTouch();
+  // What the next frame's touches were aimed at: the drawer as this frame draws it.
+  drawerHeightSeen_ = drawerHeight();
 }
 
 void scInputScript::playOnce(const AssetRef<AudioClip>& clip, float volume) {
@@ -182,6 +184,70 @@ Vec2 scInputScript::worldPointOf(Vec2 screenPoint) const {
   if (!cam) return screenPoint;
   const Vec3 w = cam->screenToWorldPoint(Vec3(screenPoint.x, screenPoint.y, 0));
   return Vec2(w.x, w.y);
+}
+
+void scInputScript::takeUp(GameObject* hit) {
+  // While a drop animates, that sticker stays the animated one: taking another would leave
+  // the dropped one half placed (see the report on the drop animation).
+  const bool animating = doDrop || doBgSize;
+  if (hit && hit->tag() == "sticker" && !animating) {
+    go = true;
+    sticker = hit;
+    stickerBorder = hit->child(0);
+    currentStickerSpriteRend = hit->getComponent<SpriteRenderer>();
+    stickerInfo = hit->getComponent<StickerScript>();
+    StickerScript* info = stickerInfo.get();
+    if (info && !info->isReturning) {
+      // A refused sticker stays pickable whatever it touches now: the character it was
+      // dropped on may have walked away since.
+      const bool wasRefused = info->refused;
+      if (!info->isPlaced && (!info->outOfDrawer || info->touchingPlayer || wasRefused)) {
+        hit->setLayer(StickerScript::kDrawerLayer);
+        HoldingSticker = true;
+        info->refused = false;
+        info->stopRoutine("shake");
+        const Vec3 w = hit->position();
+        defaultStickerPosition = Vec2(w.x, w.y);
+        hit->setParent(nullptr, true);
+        setOrders(*hit, kHeldOrder, kHeldBorderOrder);
+        shadowAttached_ = false;
+      }
+      if (!info->isPlaced && bigShadow) {
+        bigShadow->setActive(true);
+        // A refused sticker's shadow is still shown: it keeps its alpha.
+        if (!info->touchingPlayer && !wasRefused) startRoutine("showShadow", showShadow());
+        // Off the sticker it may still hang under, so that it stays at the pick-up point
+        // when the sticker rises to the finger.
+        bigShadow->setParent(nullptr, true);
+        bigShadow->setPosition(Vec3(defaultStickerPosition.x, defaultStickerPosition.y, 0));
+      }
+    }
+  }
+}
+
+bool scInputScript::drawerSliding() const {
+  const scDrawerController* drawer =
+      gameController ? gameController->drawerController.get() : nullptr;
+  return drawer && !drawer->transitionFinished;
+}
+
+float scInputScript::drawerHeight() const {
+  const scDrawerController* drawer =
+      gameController ? gameController->drawerController.get() : nullptr;
+  const GameObject* panel = drawer ? drawer->drawer.get() : nullptr;
+  return panel ? panel->position().y : 0;
+}
+
+GameObject* scInputScript::stickerUnder(Vec2 screenPoint) const {
+  GameObject* hit = touchedObjectAt(screenPoint);
+  if ((hit && hit->tag() == "sticker") || !drawerSliding()) return hit;
+  // The drawer has slid on since the frame the player saw: look where the finger lay on it then.
+  const Camera* cam = engine().renderer().mainCamera();
+  if (!cam) return hit;
+  const Vec2 w = worldPointOf(screenPoint);
+  const Vec3 seen = cam->worldToScreenPoint(Vec3(w.x, w.y + drawerHeight() - drawerHeightSeen_, 0));
+  GameObject* onDrawer = touchedObjectAt(Vec2(seen.x, seen.y));
+  return onDrawer && onDrawer->tag() == "sticker" ? onDrawer : hit;
 }
 
 void scInputScript::sendHome() {
@@ -209,43 +275,8 @@ void scInputScript::StickersTouch() {
   if (count == 1 && in.getTouch(0).phase == TouchPhase::Began) {
     touchPos = in.getTouch(0);
     posId = touchPos.fingerId;
-    GameObject* hit = touchedObjectAt(touchPos.position);
-    // While a drop animates, that sticker stays the animated one: taking another would leave
-    // the dropped one half placed (see the report on the drop animation).
-    const bool animating = doDrop || doBgSize;
-    if (hit && hit->tag() == "sticker" && !animating) {
-      go = true;
-      sticker = hit;
-      stickerBorder = hit->child(0);
-      currentStickerSpriteRend = hit->getComponent<SpriteRenderer>();
-      stickerInfo = hit->getComponent<StickerScript>();
-      StickerScript* info = stickerInfo.get();
-      if (info && !info->isReturning) {
-        // A refused sticker stays pickable whatever it touches now: the character it was
-        // dropped on may have walked away since.
-        const bool wasRefused = info->refused;
-        if (!info->isPlaced && (!info->outOfDrawer || info->touchingPlayer || wasRefused)) {
-          hit->setLayer(StickerScript::kDrawerLayer);
-          HoldingSticker = true;
-          info->refused = false;
-          info->stopRoutine("shake");
-          const Vec3 w = hit->position();
-          defaultStickerPosition = Vec2(w.x, w.y);
-          hit->setParent(nullptr, true);
-          setOrders(*hit, kHeldOrder, kHeldBorderOrder);
-          shadowAttached_ = false;
-        }
-        if (!info->isPlaced && bigShadow) {
-          bigShadow->setActive(true);
-          // A refused sticker's shadow is still shown: it keeps its alpha.
-          if (!info->touchingPlayer && !wasRefused) startRoutine("showShadow", showShadow());
-          // Off the sticker it may still hang under, so that it stays at the pick-up point
-          // when the sticker rises to the finger.
-          bigShadow->setParent(nullptr, true);
-          bigShadow->setPosition(Vec3(defaultStickerPosition.x, defaultStickerPosition.y, 0));
-        }
-      }
-    }
+    GameObject* hit = stickerUnder(touchPos.position);
+    takeUp(hit);
     if (hit) doDrawer(hit);
   }
   // 2. A second finger turns the held sticker.

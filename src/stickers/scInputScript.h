@@ -185,9 +185,19 @@ class scInputScript : public Behaviour {
   void fadeButtons(bool in);
   void setButtonsInteractable(bool on);
 
+  /// Takes up `hit` when it is a sticker that may be picked up (the touch-down's pick-up).
+  void takeUp(GameObject* hit);
+  /// The drawer is sliding, open or shut.
+  bool drawerSliding() const;
+  /// World height of the drawer panel now.
+  float drawerHeight() const;
+  /// What a touch at `screenPoint` finds; while the drawer slides, a sticker that lay under
+  /// it in the frame the player saw counts too.
+  GameObject* stickerUnder(Vec2 screenPoint) const;
   /// Lets the held sticker go into the drawer, opening it as the cancel corner does.
   void sendHome();
 
+  float drawerHeightSeen_ = 0;  // the drawer's height in the frame last drawn
   bool ignoreCleared_ = false;  // ignorePlayerSticker has been cleared (first frame step)
   bool shadowAttached_ = false;  // the shadow hangs under the held sticker (this hold)
 };

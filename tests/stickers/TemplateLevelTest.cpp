@@ -4,6 +4,7 @@
 // during the closing vignette and the selection marker under the open drawer.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -160,6 +161,47 @@ TEST(TemplateLevel, ACancelledFingerSendsTheHeldStickerHome) {
     lv.run(60);
     EXPECT_TRUE(lv.plank().isPlaced) << "the next touch did not work";
   }
+}
+
+// Taken while the drawer still slides open, the plank is found where the player saw it (the
+// panel has moved on since that frame), goes with the finger from there, and pulled out at once
+// it lets the drawer slide back from where it is: neither the panel nor the plank jumps.
+TEST(TemplateLevel, AStickerTakenFromTheSlidingDrawerFollowsTheFingerAndNothingJumps) {
+  TemplateLevel lv;
+  lv.play("0 touch down 0 world 0 -3.92\n2 touch up 0 world 0 -3.92\n");
+  lv.run(7);
+  ASSERT_FALSE(lv.drawer().transitionFinished);
+  ASSERT_FALSE(lv.drawer().hidden);
+  const Vec2 seen = lv.plank().gameObject().position().xy();
+  // Near the plank's lower edge as drawn (it is 0.45 high; the panel moves 0.31 a frame).
+  struct Finger {
+    int frame;
+    Vec2 at;
+  } path[] = {{0, {seen.x + 1, seen.y - 0.18f}}, {2, {1, -1}}, {4, {1.5f, 1}}, {6, {2, 2}}};
+  std::string lines = "0 touch down 0 world " + std::to_string(path[0].at.x) + " " +
+                      std::to_string(path[0].at.y) + "\n";
+  for (const Finger& f : path)
+    if (f.frame) lines += std::to_string(f.frame) + " touch move 0 world " + std::to_string(f.at.x) + " " +
+                          std::to_string(f.at.y) + "\n";
+  lines += "30 touch up 0 world 2 2\n";
+  lv.play(lines);
+  GameObject& panel = lv.obj("drawer");
+  float lastPanel = panel.position().y;
+  Vec2 finger = path[0].at;
+  for (int f = 0; f < 30; ++f) {
+    for (const Finger& p : path)
+      if (p.frame == f) finger = p.at;
+    lv.run(1);
+    ASSERT_TRUE(lv.input().HoldingSticker) << "frame " << f;
+    const Vec3 st = lv.plank().gameObject().position();
+    EXPECT_NEAR(st.x, finger.x, 1e-3) << "frame " << f;
+    EXPECT_NEAR(st.y, finger.y + 0.8f, 1e-3) << "frame " << f;
+    const float y = panel.position().y;
+    EXPECT_LE(std::fabs(y - lastPanel), 5.6f / 18 + 1e-3f) << "the panel jumped in frame " << f;
+    lastPanel = y;
+  }
+  EXPECT_TRUE(lv.drawer().hidden) << "pulled out, the plank closes the drawer";
+  EXPECT_TRUE(lv.drawer().transitionFinished);
 }
 
 // The held plank's shadow lies where it was taken from, 0.8 below the plank (taken at its
