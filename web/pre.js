@@ -95,6 +95,15 @@ Module['huestickFrameShown'] = function () {
   keepForOffline();
 };
 
+// A touch the browser takes away (a system gesture, a call, an alert) ends in touchcancel,
+// which SDL would pass on as a lift: the game hears of it first, in the capture phase, so what
+// that finger held goes home instead of being laid down where the finger last was.
+window.addEventListener('touchcancel', function (e) {
+  if (!Module['calledRun'] || !Module['_huestick_touch_cancel']) return;
+  for (var i = 0; i < e.changedTouches.length; ++i)
+    Module['_huestick_touch_cancel'](e.changedTouches[i].identifier);
+}, { capture: true, passive: true });
+
 // The service worker (sw.js) keeps this build for starts without the network. It is asked for
 // once the game runs, so its download never slows the first start. By then this page holds
 // every file it needs, so a newer build the worker has fetched may take over: the next start

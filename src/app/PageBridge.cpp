@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "platform/Engine.h"
 #include "platform/StateDump.h"
+#include "platform/input/InputSystem.h"
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
@@ -13,7 +15,7 @@
 
 namespace hs {
 
-void PageBridge::attach(const Engine* engine) { engine_ = engine; }
+void PageBridge::attach(Engine* engine) { engine_ = engine; }
 
 void PageBridge::frameShown(std::int64_t frame) {
   if (frame != 0) return;
@@ -34,4 +36,10 @@ extern "C" HUESTICK_EXPORT const char* huestick_state() {
                                                nlohmann::json::error_handler_t::replace)
                 : "null";
   return text.c_str();
+}
+
+extern "C" HUESTICK_EXPORT void huestick_touch_cancel(double identifier) {
+  // SDL numbers a browser touch by its identifier.
+  if (hs::Engine* engine = hs::PageBridge::engine())
+    engine->inputSystem().cancelWindowFinger(static_cast<std::int64_t>(identifier));
 }

@@ -31,7 +31,8 @@ void desktopKeys::start() {
 void desktopKeys::update() {
   const Input& in = engine().input();
   scPlayerController& control = *playerController;
-  const bool left = in.getKey(key::Left), right = in.getKey(key::Right);
+  // Keys held through a hand-over to the next character steer nothing until pressed anew.
+  const bool left = control.steeringKey(key::Left), right = control.steeringKey(key::Right);
   // Applied left then right, as the on-screen buttons are: both held walk right.
   for (int dir : {-1, +1}) {
     if (!(dir < 0 ? left : right)) continue;
@@ -41,15 +42,15 @@ void desktopKeys::update() {
     c.gameObject().setLocalScale({static_cast<float>(dir), 1, 1});
   }
   // Letting go stops the walk, unless something else still holds one.
-  const bool released = in.getKeyUp(key::Left) || in.getKeyUp(key::Right);
-  const bool stillHeld = left || right || control.walkLeft || control.walkRight || in.getKey('a') ||
-                         in.getKey('d');
+  const bool released = control.steeringKeyReleased(key::Left) || control.steeringKeyReleased(key::Right);
+  const bool stillHeld = left || right || control.walkLeft || control.walkRight ||
+                         control.steeringKey('a') || control.steeringKey('d');
   if (released && !stillHeld) {
     scPlayer& c = control.requireChosen();
     c.direction = 0;
     c.anim->setInteger("walking", 0);
   }
-  if (in.getKey(key::Space) || in.getKey(key::Up)) control.requireChosen().Jump();
+  if (control.steeringKey(key::Space) || control.steeringKey(key::Up)) control.requireChosen().Jump();
   if (in.getKeyDown(key::Tab)) control.switchPlayer();
   if (in.getKeyDown('z') || in.getKeyDown(key::Backspace)) inputScript->undoOnce();
   if (in.getKeyDown('r')) sceneController->restart();

@@ -10,8 +10,8 @@
 #include "common/Interpolation.h"
 #include "common/WalkDrive.h"
 #include "common/Remap.h"
+#include "common/SoundSwitch.h"
 #include "characters/starBurst.h"
-#include "common/StoredKeys.h"
 #include "flow/nextLevel.h"
 #include "level/scGameController.h"
 #include "platform/physics/CircleCollider.h"
@@ -108,7 +108,7 @@ void scPlayer::start() {
   }
   if (GameObject* cam = find("PlayerCamera")) playerCam = cam->getComponent<Camera>();
   lastPos = kNoDropYet;
-  soundOn = settings().getInt(stored::kSound, stored::kSoundDefault);
+  soundOn = SoundSwitch::read(settings());
 }
 
 void scPlayer::update() {

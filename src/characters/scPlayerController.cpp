@@ -33,6 +33,9 @@ constexpr float kLevelGravity = 13.0f;
 
 constexpr Color black(float opacity) { return {0, 0, 0, opacity}; }
 
+// The keys that walk or jump the chosen character while held (here and in desktopKeys).
+constexpr char kSteeringKeys[] = {'a', 'd', 'w', key::Left, key::Right, key::Up, key::Space};
+
 void walk(scPlayer& p, int32_t direction) {
   p.direction = direction;
   p.anim->setInteger("walking", kWalking);
@@ -69,6 +72,14 @@ void scPlayerController::start() {
 }
 
 void scPlayerController::update() {
+  const Input& in = engine().input();
+  // A key held through a hand-over counts again once pressed anew; in the frame of its
+  // release it still reads as let go to nothing.
+  std::string stillHeld;
+  for (char k : heldThroughHandOver_)
+    if ((in.getKey(k) || in.getKeyUp(k)) && !in.getKeyDown(k)) stillHeld += k;
+  heldThroughHandOver_ = stillHeld;
+
   // The chosen character is looked up afresh at each step: only the switch below changes it.
   if (walkLeft) walk(requireChosen(), -1);
   if (walkRight) {
@@ -76,34 +87,50 @@ void scPlayerController::update() {
     walk(c, +1);
     face(c, 1);
   }
-  const Input& in = engine().input();
   // Keys only ever set a direction; releasing one leaves the character walking.
-  if (in.getKey('a')) {
+  if (steeringKey('a')) {
     scPlayer& c = requireChosen();
     walk(c, -1);
     face(c, -1);
   }
-  if (in.getKey('d')) {
+  if (steeringKey('d')) {
     scPlayer& c = requireChosen();
     walk(c, +1);
     face(c, 1);
   }
   // Jump is called every frame while held; it does nothing in the air.
-  if (in.getKey('w')) requireChosen().Jump();
+  if (steeringKey('w')) requireChosen().Jump();
 
   // A character that has caught its star hands the choice on, one character per frame, until
   // the level is complete.
-  bool switchNow = in.getKeyDown('s');
-  if (!switchNow) {
-    switchNow = requireChosen().caughtStar &&
-                gameController->starsCaught != gameController->numberOfStars;
-  }
-  if (switchNow) {
+  const bool switchKey = in.getKeyDown('s');
+  const bool caught = !switchKey && requireChosen().caughtStar &&
+                      gameController->starsCaught != gameController->numberOfStars;
+  if (switchKey || caught) {
     scPlayer& c = requireChosen();
     c.direction = 0;
     c.anim->setInteger("walking", kStanding);
     switchPlayer();
   }
+  if (caught) handOver();
+}
+
+void scPlayerController::handOver() {
+  // A walk held for the character that caught its star is not meant for the next one: it
+  // would set off at once, unasked, and may even stand where the player drops a sticker.
+  walkLeft = false;
+  walkRight = false;
+  const Input& in = engine().input();
+  for (char k : kSteeringKeys)
+    if (in.getKey(k) && heldThroughHandOver_.find(k) == std::string::npos) heldThroughHandOver_ += k;
+}
+
+bool scPlayerController::steeringKey(char k) const {
+  return engine().input().getKey(k) && heldThroughHandOver_.find(k) == std::string::npos;
+}
+
+bool scPlayerController::steeringKeyReleased(char k) const {
+  return engine().input().getKeyUp(k) && heldThroughHandOver_.find(k) == std::string::npos;
 }
 
 void scPlayerController::switchPlayer() {

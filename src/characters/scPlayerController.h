@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/scene/Behaviour.h"
@@ -49,6 +50,14 @@ class scPlayerController : public Behaviour {
   void showName(Color c);
   Routine setKinematic();
 
+  /// The walk or jump key `k` steers the chosen character: it is held, and it was not already
+  /// held when the choice last passed on after a star catch (a key held then counts again
+  /// once it has been let go and pressed anew).
+  bool steeringKey(char k) const;
+  /// `k` was let go this frame after steering the chosen character (a key let go that was
+  /// held through a hand-over steered nothing).
+  bool steeringKeyReleased(char k) const;
+
   /// The chosen character, or null when the list has none there.
   scPlayer* chosen() const;
   /// The chosen character; throws NullReference (logged by the engine) when the list has
@@ -60,6 +69,12 @@ class scPlayerController : public Behaviour {
   bool drawerOpen() const;
   /// Moves the marker onto the chosen character and restarts its growth.
   void placeMarker();
+  /// The choice passes on after a catch: the new character stands until a walk is pressed for
+  /// it, so the held walk buttons and keys are let go of (see steeringKey).
+  void handOver();
+
+  /// Keys held through the last hand-over; each leaves the list in the frame after its release.
+  std::string heldThroughHandOver_;
 };
 
 }  // namespace hs

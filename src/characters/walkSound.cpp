@@ -2,7 +2,7 @@
 
 #include "characters/scPlayer.h"
 #include "characters/scPlayerController.h"
-#include "common/StoredKeys.h"
+#include "common/SoundSwitch.h"
 #include "platform/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/storage/Settings.h"
@@ -28,7 +28,7 @@ void walkSound::describe(Describer& d) {
 
 void walkSound::start() {
   // With sound effects off the whole object goes, so no footstep is ever played in the level.
-  if (settings().getInt(stored::kSound, stored::kSoundDefault) == 0) gameObject().setActive(false);
+  if (SoundSwitch::read(settings()) == SoundSwitch::kOff) gameObject().setActive(false);
   step = true;
 }
 

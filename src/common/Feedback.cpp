@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "common/Angles.h"
-#include "common/StoredKeys.h"
+#include "common/SoundSwitch.h"
 #include "platform/Engine.h"
 #include "platform/storage/Settings.h"
 
@@ -17,7 +17,7 @@ float Feedback::shakeOffset(float t, float amplitude) {
 }
 
 void Feedback::buzz(Engine& engine, int ms) {
-  if (engine.settings().getInt(stored::kSound, stored::kSoundDefault) != 1) return;
+  if (SoundSwitch::read(engine.settings()) != SoundSwitch::kOn) return;
   engine.haptics().pulse(ms);
 }
 

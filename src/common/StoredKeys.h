@@ -29,7 +29,7 @@ inline constexpr const char* kFirstLaunch = "firstLaunch";
 inline constexpr int32_t kFirstLaunchDefault = 0;
 inline constexpr int32_t kFirstLaunchDone = 1;
 
-/// Sound effects: 1 on, 0 off.
+/// Sound effects: 1 on, 0 off; read through SoundSwitch, which takes any other value as on.
 inline constexpr const char* kSound = "Sound";
 inline constexpr int32_t kSoundDefault = 1;
 
@@ -45,6 +45,9 @@ inline constexpr int32_t kColourMarksDefault = 1;
 /// The level template names them in its hints' `settingKey`.
 inline constexpr const char* kHintTurn = "hintTurn";
 inline constexpr const char* kHintSwitch = "hintSwitch";
+/// The line that says what to do with a refused sticker: 1 once a refused sticker has been
+/// taken up after it showed.
+inline constexpr const char* kHintRefused = "hintRefused";
 inline constexpr int32_t kHintNotDone = 0;
 inline constexpr int32_t kHintDone = 1;
 

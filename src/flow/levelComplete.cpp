@@ -1,6 +1,6 @@
 #include "flow/levelComplete.h"
 
-#include "common/StoredKeys.h"
+#include "common/SoundSwitch.h"
 #include "characters/scPlayerController.h"
 #include "flow/nextLevel.h"
 #include "platform/Engine.h"
@@ -42,7 +42,7 @@ Routine levelComplete::beat() {
     message->gameObject().setActive(true);
   }
   auto* source = gameObject().getComponent<AudioSource>();
-  if (source && chime && settings().getInt(stored::kSound, stored::kSoundDefault) == 1)
+  if (source && chime && SoundSwitch::read(settings()) == SoundSwitch::kOn)
     source->playOneShot(chime.shared(), chimeVolume);
   co_await seconds(beatSeconds);
   if (loader->storeReachedNext() != 0 || !endScreen) {

@@ -1,5 +1,6 @@
 #include "flow/pauseMenu.h"
 
+#include "common/SoundSwitch.h"
 #include "common/StoredKeys.h"
 #include "characters/desktopKeys.h"
 #include "characters/scPlayer.h"
@@ -109,12 +110,12 @@ void pauseMenu::toMenu() {
 }
 
 void pauseMenu::showSwitches() {
-  if (soundImage) soundImage->sprite = settings().getInt(stored::kSound, stored::kSoundDefault) == 0 ? soundOff : soundOn;
+  if (soundImage) soundImage->sprite = SoundSwitch::read(settings()) == SoundSwitch::kOff ? soundOff : soundOn;
   if (musicImage) musicImage->sprite = settings().getInt(stored::kMusic, stored::kMusicDefault) == 0 ? musicOff : musicOn;
 }
 
 void pauseMenu::toggleSound() {
-  const int32_t next = settings().getInt(stored::kSound, stored::kSoundDefault) == 0 ? 1 : 0;
+  const int32_t next = SoundSwitch::flipped(settings());
   settings().setInt(stored::kSound, next);
   // The level read the switch when it started: tell those that keep it.
   if (input) input->soundOn = next;

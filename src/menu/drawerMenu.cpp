@@ -1,7 +1,7 @@
 #include "menu/drawerMenu.h"
 
 #include "common/Interpolation.h"
-#include "common/StoredKeys.h"
+#include "common/SoundSwitch.h"
 #include "platform/core/Clock.h"
 #include "platform/storage/Settings.h"
 #include "platform/scene/TypeRegistry.h"
@@ -65,7 +65,7 @@ void drawerMenu::describe(Describer& d) {
   d.operation("Show", this, &drawerMenu::Show);
 }
 
-void drawerMenu::start() { soundOn = settings().getInt(stored::kSound, stored::kSoundDefault); }
+void drawerMenu::start() { soundOn = SoundSwitch::read(settings()); }
 
 void drawerMenu::update() {
   if (transitionFinished) return;

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "common/StoredKeys.h"
+#include "common/SoundSwitch.h"
 #include "common/Feedback.h"
 #include "menu/allMenu.h"
 #include "menu/levelLoader.h"
@@ -87,7 +87,7 @@ void holderScript::refuseLocked() {
   startRoutine("shake", shake());
   GameObject* holder = find("ScriptHolder");
   auto* source = holder ? holder->getComponent<AudioSource>() : nullptr;
-  if (source && lockedSound && settings().getInt(stored::kSound, stored::kSoundDefault) == 1)
+  if (source && lockedSound && SoundSwitch::read(settings()) == SoundSwitch::kOn)
     source->playOneShot(lockedSound.shared(), lockedVolume);
   Feedback::buzz(engine(), Feedback::kRefusedMs);
 }

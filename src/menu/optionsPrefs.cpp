@@ -1,5 +1,6 @@
 #include "menu/optionsPrefs.h"
 
+#include "common/SoundSwitch.h"
 #include "common/StoredKeys.h"
 #include "menu/drawerMenu.h"
 #include "platform/Engine.h"
@@ -44,9 +45,8 @@ void optionsPrefs::start() {
   if (music::Instance() && musicController.get() != music::Instance())
     musicController = music::Instance();
 
-  const int32_t sound = settings().getInt(stored::kSound, stored::kSoundDefault);
-  if (sound == 0) showSprite(soundBtn, soundOff);
-  else if (sound == 1) showSprite(soundBtn, soundOn);
+  // Anything but 0 counts as on, as the level's sounds take it.
+  showSprite(soundBtn, SoundSwitch::read(settings()) == SoundSwitch::kOn ? soundOn : soundOff);
 
   // Anything but 0 plays (the music starts by itself), so it shows as on: the switch and the
   // player agree whatever "Music" held.
@@ -61,14 +61,9 @@ void optionsPrefs::showMusic(bool on) {
 }
 
 void optionsPrefs::clickedSound() {
-  const int32_t stored = settings().getInt(stored::kSound, stored::kSoundDefault);
-  int32_t next = 0;  // also what an unexpected stored value becomes
-  if (stored == 0) {
-    showSprite(soundBtn, soundOn);
-    next = 1;
-  } else if (stored == 1) {
-    showSprite(soundBtn, soundOff);
-  }
+  // An unexpected stored value sounded, so a press turns it off like a 1 (and stores 0).
+  const int32_t next = SoundSwitch::flipped(settings());
+  showSprite(soundBtn, next == SoundSwitch::kOn ? soundOn : soundOff);
   settings().setInt(stored::kSound, next);
   drawerController->soundOn = next;
 }

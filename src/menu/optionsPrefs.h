@@ -9,7 +9,8 @@ namespace hs {
 
 /// The sound and music switches. Each button's image shows the stored state ("Sound",
 /// "Music": 1 on, 0 off, default 1); a click flips the stored value. A stored value other
-/// than 0 or 1 leaves the image as authored and turns into 0 on the next click.
+/// than 0 or 1 counts as on, as the sounds and the music take it, and turns into 0 on the
+/// next click.
 class optionsPrefs : public Behaviour {
   HS_COMPONENT(optionsPrefs)
  public:
@@ -35,7 +36,8 @@ class optionsPrefs : public Behaviour {
   /// it shows only while the drawer is open.
   void update() override;
 
-  /// Flips "Sound" and the drawer's `soundOn`. Bound to the sound button.
+  /// Flips "Sound" and the drawer's `soundOn` (any stored value but 0 counts as on). Bound to
+  /// the sound button.
   void clickedSound();
   /// Flips "Music", pausing or resuming the music. Bound to the music button. Any stored
   /// value other than 0 counts as on (it plays), so one press always turns the music off.

@@ -1,5 +1,7 @@
 #include "stickers/scDrawerController.h"
 
+#include <algorithm>
+
 #include "platform/core/Clock.h"
 #include "platform/Engine.h"
 #include "platform/render/Camera.h"
@@ -58,16 +60,24 @@ void scDrawerController::update() {
   drawerButton->setPosition(Vec3(buttonPosition.x, buttonPosition.y, 0));
 }
 
+float scDrawerController::timerForReversal() const {
+  // Turned back mid-slide, the panel goes back from where it is: restarting from the far end
+  // would jump it there first, and the stickers in it with it (a sticker taken from the
+  // opening drawer and pulled out at once closes it).
+  if (transitionFinished) return 0;
+  return std::max(0.0f, transitionTime - transitionTimer);
+}
+
 void scDrawerController::Hide() {
+  transitionTimer = hidden ? 0 : timerForReversal();
   transitionFinished = false;
   hidden = true;
-  transitionTimer = 0;
 }
 
 void scDrawerController::Show() {
+  transitionTimer = hidden ? timerForReversal() : 0;
   hidden = false;
   transitionFinished = false;
-  transitionTimer = 0;
 }
 
 void scDrawerController::hideButtons() {

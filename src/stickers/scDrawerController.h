@@ -29,9 +29,11 @@ class scDrawerController : public Behaviour {
   /// One slide step (nothing while `transitionFinished`).
   void update() override;
 
-  /// Starts sliding out of view from the shown height.
+  /// Starts sliding out of view from the shown height; while still opening, from where the
+  /// panel is.
   void Hide();
-  /// Starts sliding into view from the hidden height.
+  /// Starts sliding into view from the hidden height; while still closing, from where the
+  /// panel is.
   void Show();
   /// Makes the `l`, `r` and `d` buttons' images transparent white and deactivates them.
   void hideButtons();
@@ -45,6 +47,10 @@ class scDrawerController : public Behaviour {
   static constexpr float kButtonHiddenScale = 0.9f;
   /// The arrow points down (180 degrees) while the drawer is open.
   static constexpr float kArrowShownAngle = 180.0f;
+
+ private:
+  /// The timer a reversed slide starts at: where the panel is on the way back.
+  float timerForReversal() const;
 };
 
 }  // namespace hs

@@ -8,7 +8,7 @@
 #include "common/Feedback.h"
 #include "common/Interpolation.h"
 #include "common/Remap.h"
-#include "common/StoredKeys.h"
+#include "common/SoundSwitch.h"
 #include "common/TouchedObject.h"
 #include "level/scGameController.h"
 #include "level/scMapUpdate.h"
@@ -149,7 +149,7 @@ void scInputScript::start() {
   caughtPlayersUndo.assign(static_cast<std::size_t>(std::max(numOfPlayers, 0)), StarFlag{});
   caughtStarHistory.assign(static_cast<std::size_t>(std::max(numOfPlayers, 0)), {});
   stickersHistory.clear();
-  soundOn = settings().getInt(stored::kSound, stored::kSoundDefault);
+  soundOn = SoundSwitch::read(settings());
   // With one character there is nothing to switch to: its button stays away all level.
   if (numOfPlayers < 2 && s) {
     s->setActive(false);
@@ -165,6 +165,8 @@ void scInputScript::update() {
   // The animation step first: a sticker accepted in this frame starts animating in the next.
   stickerD();
   StickersTouch();
+  // What the next frame's touches were aimed at: the drawer as this frame draws it.
+  drawerHeightSeen_ = drawerHeight();
 }
 
 void scInputScript::playOnce(const AssetRef<AudioClip>& clip, float volume) {
@@ -184,6 +186,88 @@ Vec2 scInputScript::worldPointOf(Vec2 screenPoint) const {
   return Vec2(w.x, w.y);
 }
 
+void scInputScript::takeUp(GameObject* hit) {
+  // While a drop animates, that sticker stays the animated one: taking another would leave
+  // the dropped one half placed (see the report on the drop animation).
+  const bool animating = doDrop || doBgSize;
+  if (hit && hit->tag() == "sticker" && !animating) {
+    go = true;
+    sticker = hit;
+    stickerBorder = hit->child(0);
+    currentStickerSpriteRend = hit->getComponent<SpriteRenderer>();
+    stickerInfo = hit->getComponent<StickerScript>();
+    StickerScript* info = stickerInfo.get();
+    if (info && !info->isReturning) {
+      // A refused sticker stays pickable whatever it touches now: the character it was
+      // dropped on may have walked away since.
+      const bool wasRefused = info->refused;
+      if (!info->isPlaced && (!info->outOfDrawer || info->touchingPlayer || wasRefused)) {
+        hit->setLayer(StickerScript::kDrawerLayer);
+        HoldingSticker = true;
+        info->refused = false;
+        info->stopRoutine("shake");
+        const Vec3 w = hit->position();
+        defaultStickerPosition = Vec2(w.x, w.y);
+        hit->setParent(nullptr, true);
+        setOrders(*hit, kHeldOrder, kHeldBorderOrder);
+        shadowAttached_ = false;
+      }
+      if (!info->isPlaced && bigShadow) {
+        bigShadow->setActive(true);
+        // A refused sticker's shadow is still shown: it keeps its alpha.
+        if (!info->touchingPlayer && !wasRefused) startRoutine("showShadow", showShadow());
+        // Off the sticker it may still hang under, so that it stays at the pick-up point
+        // when the sticker rises to the finger.
+        bigShadow->setParent(nullptr, true);
+        bigShadow->setPosition(Vec3(defaultStickerPosition.x, defaultStickerPosition.y, 0));
+      }
+    }
+  }
+}
+
+bool scInputScript::drawerSliding() const {
+  const scDrawerController* drawer =
+      gameController ? gameController->drawerController.get() : nullptr;
+  return drawer && !drawer->transitionFinished;
+}
+
+float scInputScript::drawerHeight() const {
+  const scDrawerController* drawer =
+      gameController ? gameController->drawerController.get() : nullptr;
+  const GameObject* panel = drawer ? drawer->drawer.get() : nullptr;
+  return panel ? panel->position().y : 0;
+}
+
+GameObject* scInputScript::stickerUnder(Vec2 screenPoint) const {
+  GameObject* hit = touchedObjectAt(screenPoint);
+  if ((hit && hit->tag() == "sticker") || !drawerSliding()) return hit;
+  // The drawer has slid on since the frame the player saw: look where the finger lay on it then.
+  const Camera* cam = engine().renderer().mainCamera();
+  if (!cam) return hit;
+  const Vec2 w = worldPointOf(screenPoint);
+  const Vec3 seen = cam->worldToScreenPoint(Vec3(w.x, w.y + drawerHeight() - drawerHeightSeen_, 0));
+  GameObject* onDrawer = touchedObjectAt(Vec2(seen.x, seen.y));
+  return onDrawer && onDrawer->tag() == "sticker" ? onDrawer : hit;
+}
+
+void scInputScript::sendHome() {
+  StickerScript* info = stickerInfo.get();
+  // Untinted, as over the corner: it may have been held over a character.
+  if (currentStickerSpriteRend) {
+    const Color c = currentStickerSpriteRend->color();
+    currentStickerSpriteRend->setColor(Color(c.r, 1, 1, 1));
+  }
+  if (info && info->outOfDrawer) {
+    info->outOfDrawer = false;
+    scDrawerController* drawer = gameController ? gameController->drawerController.get() : nullptr;
+    if (drawer && drawer->hidden) {
+      playOnce(drawerOut, drawerV);
+      drawer->Show();
+    }
+  }
+  checkDrop();
+}
+
 void scInputScript::StickersTouch() {
   const Input& in = engine().input();
   const int count = in.touchCount();
@@ -191,43 +275,8 @@ void scInputScript::StickersTouch() {
   if (count == 1 && in.getTouch(0).phase == TouchPhase::Began) {
     touchPos = in.getTouch(0);
     posId = touchPos.fingerId;
-    GameObject* hit = touchedObjectAt(touchPos.position);
-    // While a drop animates, that sticker stays the animated one: taking another would leave
-    // the dropped one half placed (see the report on the drop animation).
-    const bool animating = doDrop || doBgSize;
-    if (hit && hit->tag() == "sticker" && !animating) {
-      go = true;
-      sticker = hit;
-      stickerBorder = hit->child(0);
-      currentStickerSpriteRend = hit->getComponent<SpriteRenderer>();
-      stickerInfo = hit->getComponent<StickerScript>();
-      StickerScript* info = stickerInfo.get();
-      if (info && !info->isReturning) {
-        // A refused sticker stays pickable whatever it touches now: the character it was
-        // dropped on may have walked away since.
-        const bool wasRefused = info->refused;
-        if (!info->isPlaced && (!info->outOfDrawer || info->touchingPlayer || wasRefused)) {
-          hit->setLayer(StickerScript::kDrawerLayer);
-          HoldingSticker = true;
-          info->refused = false;
-          info->stopRoutine("shake");
-          const Vec3 w = hit->position();
-          defaultStickerPosition = Vec2(w.x, w.y);
-          hit->setParent(nullptr, true);
-          setOrders(*hit, kHeldOrder, kHeldBorderOrder);
-          shadowAttached_ = false;
-        }
-        if (!info->isPlaced && bigShadow) {
-          bigShadow->setActive(true);
-          // A refused sticker's shadow is still shown: it keeps its alpha.
-          if (!info->touchingPlayer && !wasRefused) startRoutine("showShadow", showShadow());
-          // Off the sticker it may still hang under, so that it stays at the pick-up point
-          // when the sticker rises to the finger.
-          bigShadow->setParent(nullptr, true);
-          bigShadow->setPosition(Vec3(defaultStickerPosition.x, defaultStickerPosition.y, 0));
-        }
-      }
-    }
+    GameObject* hit = stickerUnder(touchPos.position);
+    takeUp(hit);
     if (hit) doDrawer(hit);
   }
   // 2. A second finger turns the held sticker.
@@ -238,9 +287,14 @@ void scInputScript::StickersTouch() {
   }
   // 3.
   if (!HoldingSticker) return;
-  // A holding finger the platform cancelled is simply missing: the sticker waits where it is.
   const hs::Touch* holding = in.touchById(posId);
-  if (!holding) return;
+  // A finger the platform cancelled (the window lost its focus, the browser took the touch)
+  // finished nothing: the sticker goes home, as one brought into the cancel corner does,
+  // instead of hanging on a finger that is gone.
+  if (!holding || holding->phase == TouchPhase::Canceled) {
+    sendHome();
+    return;
+  }
   // 4. Lift.
   if (holding->phase == TouchPhase::Ended) checkDrop();
   // 5. Drag.
@@ -336,6 +390,9 @@ void scInputScript::checkDrop() {
     stopRoutine("showShadow");
     startRoutine("fadeShadow", fadeShadow());
     st.setParent(find("drawer"), true);
+    // A refused sticker brought home no longer blocks the drawer button: the player is told
+    // to take it there, and would otherwise find the drawer stuck open, with no controls.
+    if (!refusedSticker()) drawerBlocked = false;
     info->startRoutine("returning",
                        info->returning(st.localPosition(), repeatAngle(st.localEulerAngles().z)));
   } else if (info->touchingPlayer) {
@@ -367,6 +424,12 @@ void scInputScript::checkDrop() {
     undoActive = false;
     if (undoButton) undoButton->interactable = false;
   }
+}
+
+StickerScript* scInputScript::refusedSticker() const {
+  for (GameObject* o : engine().findAllWithTag("sticker"))
+    if (auto* info = o->getComponent<StickerScript>(); info && info->refused) return info;
+  return nullptr;
 }
 
 bool scInputScript::insideLevel(const GameObject& st) const {

@@ -149,6 +149,10 @@ class scInputScript : public Behaviour {
   /// `undoActive` is false.
   void undoOnce();
 
+  /// A sticker that lies refused on the level (a refusal ends when it is picked up again),
+  /// or null.
+  StickerScript* refusedSticker() const;
+
   /// Direction from `pos1` to `pos2`, degrees in [0, 360), counter-clockwise from +x.
   float Angle(Vec2 pos1, Vec2 pos2) const;
   /// The shared linear remap; nothing calls it.
@@ -181,6 +185,19 @@ class scInputScript : public Behaviour {
   void fadeButtons(bool in);
   void setButtonsInteractable(bool on);
 
+  /// Takes up `hit` when it is a sticker that may be picked up (the touch-down's pick-up).
+  void takeUp(GameObject* hit);
+  /// The drawer is sliding, open or shut.
+  bool drawerSliding() const;
+  /// World height of the drawer panel now.
+  float drawerHeight() const;
+  /// What a touch at `screenPoint` finds; while the drawer slides, a sticker that lay under
+  /// it in the frame the player saw counts too.
+  GameObject* stickerUnder(Vec2 screenPoint) const;
+  /// Lets the held sticker go into the drawer, opening it as the cancel corner does.
+  void sendHome();
+
+  float drawerHeightSeen_ = 0;  // the drawer's height in the frame last drawn
   bool ignoreCleared_ = false;  // ignorePlayerSticker has been cleared (first frame step)
   bool shadowAttached_ = false;  // the shadow hangs under the held sticker (this hold)
 };

@@ -249,6 +249,63 @@ TEST_F(ControlTest, CaughtStarMovesTheChoiceOnOneCharacterPerFrameUntilTheLevelI
   }
 }
 
+// A walk or jump held for the character that catches its star is not meant for the next one:
+// that one stands until the player lets go and presses again. Keys (the letter keys) and the
+// on-screen walk buttons (a finger kept on them) alike.
+TEST_F(ControlTest, AWalkHeldThroughAStarCatchWaitsForANewPressForTheNextCharacter) {
+  struct Case {
+    const char* what;
+    char key;       // 0: the finger on a walk button instead
+    Vec2 button;
+    int direction;  // of a walk; 0 for the jump key
+  } cases[] = {
+      {"key d", 'd', {}, +1},
+      {"key a", 'a', {}, -1},
+      {"key w (jump)", 'w', {}, 0},
+      {"right button", 0, kOnRight, +1},
+      {"left button", 0, kOnLeft, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    build(2);
+    g_.run(1);
+    player(1)->jumpSpeed = 7;
+    auto press = [&] { c.key ? keys().keyDown(c.key) : keys().touchDown(1, c.button); };
+    auto release = [&] { c.key ? keys().keyUp(c.key) : keys().touchUp(1, c.button); };
+    press();
+    g_.run(3);
+    if (c.direction) ASSERT_EQ(player(0)->direction, c.direction) << "the first character walks";
+    level()->numberOfStars = 2;
+    level()->starsCaught = 1;
+    player(0)->caughtStar = true;
+    g_.run(1);
+    ASSERT_EQ(controller()->choosenPlayer, 1);
+    for (int f = 0; f < 5; ++f) {
+      player(1)->isGrounded = true;
+      g_.run(1);
+      EXPECT_EQ(player(1)->direction, 0) << "frame " << f << " after the hand-over";
+      EXPECT_EQ(walking(1), 0) << "frame " << f;
+      EXPECT_TRUE(player(1)->isGrounded) << "jumped unasked, frame " << f;
+    }
+    EXPECT_FALSE(controller()->walkLeft || controller()->walkRight);
+    release();
+    g_.run(1);
+    EXPECT_EQ(player(1)->direction, 0) << "the release of the old press stops nothing, starts nothing";
+    // Pressed anew in the very next frame, it steers the new character.
+    press();
+    player(1)->isGrounded = true;
+    g_.run(2);
+    if (c.direction) {
+      EXPECT_EQ(player(1)->direction, c.direction);
+      EXPECT_EQ(walking(1), -1);
+    } else {
+      EXPECT_FALSE(player(1)->isGrounded) << "the new press jumps";
+    }
+    release();
+    g_.run(1);
+  }
+}
+
 TEST_F(ControlTest, UpdateLevelRebuildsTheListFromTheTaggedObjects) {
   build(3, 2);
   level()->numberOfPlayers = 2;

@@ -157,6 +157,28 @@ TEST(DesktopKeys, AKeyHeldThroughALoadDoesNotSteerTheNewScene) {
   EXPECT_GT(keys.red().position.x, x0);
 }
 
+// Red walks to its star with the right arrow held; the choice passes to blue, which stays put
+// (it would walk into its pit) until the arrow is let go and pressed again.
+TEST(DesktopKeys, AnArrowHeldThroughAStarCatchDoesNotWalkTheNextCharacter) {
+  Keys keys;
+  scPlayer& blue = *keys.level().get<scPlayer>("player_1");
+  keys.down(key::Right);
+  for (int f = 0; f < 900 && !keys.red().caughtStar; ++f) keys.run(1);
+  ASSERT_TRUE(keys.red().caughtStar) << "red never reached its star";
+  keys.run(1);
+  ASSERT_EQ(keys.control().choosenPlayer, 1);
+  const float x0 = blue.position.x;
+  keys.run(30);
+  EXPECT_EQ(blue.direction, 0);
+  EXPECT_EQ(blue.position.x, x0) << "blue walked off unasked";
+  keys.up(key::Right);
+  keys.run(1);
+  keys.down(key::Right);
+  keys.run(10);
+  EXPECT_EQ(blue.direction, +1) << "a new press walks blue";
+  EXPECT_GT(blue.position.x, x0);
+}
+
 // Z and Backspace take level 1's placed plank back into the drawer, as the undo button does.
 TEST(DesktopKeys, ZAndBackspaceUndoThePlacement) {
   for (const char* k : {"z", "backspace"}) {

@@ -67,7 +67,11 @@ TEST(LevelFeedback, ARefusedDropShakesTheStickerAndFlashesTheCharacter) {
     const char* what;
     const char* settings;
     int pulses;
-  } cases[] = {{"sound on", "", 1}, {"sound off", R"({"Sound": 0})", 0}};
+  } cases[] = {{"sound on", "", 1},
+               {"sound off", R"({"Sound": 0})", 0},
+               // A hand-edited or old value: the switches show it as on, so it sounds.
+               {"stored 2", R"({"Sound": 2})", 1},
+               {"stored -1", R"({"Sound": -1})", 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TemplateLevel lv({6, 3}, {"", "", c.settings});

@@ -213,7 +213,7 @@ const SoundCase kSounds[] = {
     {"show, sound on", 1, false, true},
     {"hide, sound off", 0, true, false},
     {"show, sound off", 0, false, false},
-    {"hide, odd stored value: not on", 2, true, false},
+    {"hide, odd stored value: on, as the switch shows it", 2, true, true},
 };
 
 TEST(DrawerMenu, HideAndShowPlayTheirOwnClipOnlyWithSoundOn) {
@@ -221,7 +221,7 @@ TEST(DrawerMenu, HideAndShowPlayTheirOwnClipOnlyWithSoundOn) {
     SCOPED_TRACE(c.name);
     Menu m(R"(, "hidden": true, "transitionFinished": true)", c.storedSound);
     m.game.run(1);
-    EXPECT_EQ(m.drawer().soundOn, c.storedSound < 0 ? 1 : c.storedSound);
+    EXPECT_EQ(m.drawer().soundOn, c.plays ? 1 : 0);
     if (c.hide) m.drawer().Hide();
     else m.drawer().Show();
     EXPECT_EQ(m.drawer().hidden, c.hide);

@@ -106,14 +106,14 @@ struct ToggleCase {
   int32_t storedAfterSecond;
 };
 
-// Sound: a stored value other than 0 or 1 leaves the authored image and becomes 0 on the
-// next click.
+// Sound: any value but 0 sounds, so it shows as on and one click turns it off; the picture
+// and the drawer's sounds agree after every click.
 const ToggleCase kSoundToggles[] = {
     {"never stored: on", -100, Shown::On, Shown::Off, 0, Shown::On, 1},
     {"stored off", 0, Shown::Off, Shown::On, 1, Shown::Off, 0},
     {"stored on", 1, Shown::On, Shown::Off, 0, Shown::On, 1},
-    {"stored 2", 2, Shown::Authored, Shown::Authored, 0, Shown::On, 1},
-    {"stored -1", -1, Shown::Authored, Shown::Authored, 0, Shown::On, 1},
+    {"stored 2", 2, Shown::On, Shown::Off, 0, Shown::On, 1},
+    {"stored -1", -1, Shown::On, Shown::Off, 0, Shown::On, 1},
 };
 // Music: any value but 0 plays, so it shows as on and one click turns it off; the picture
 // and the player agree after every click.
@@ -146,7 +146,12 @@ TEST(OptionsPrefs, SwitchImagesAndStoredValues) {
         EXPECT_EQ(img.get()->path(), s == Shown::Authored ? "sprites/authored.svg"
                                      : s == Shown::On     ? "sprites/on.svg"
                                                           : "sprites/off.svg");
-        if (!sound) EXPECT_EQ(o.musicSource().isPlaying(), s == Shown::On) << "the player disagrees";
+        if (!sound) {
+          EXPECT_EQ(o.musicSource().isPlaying(), s == Shown::On) << "the player disagrees";
+        }
+        if (sound) {
+          EXPECT_EQ(o.drawer().soundOn, s == Shown::On ? 1 : 0) << "the drawer's sounds disagree";
+        }
       };
       auto click = [&] { sound ? opt.clickedSound() : opt.clickedMusic(); };
 

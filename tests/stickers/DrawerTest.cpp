@@ -107,36 +107,44 @@ TEST(Drawer, ArrowIsTheButtonsFirstChildAndTurnsInWorldTerms) {
 struct ReverseCase {
   const char* name;
   bool startClosing;
+  bool byFields;      // the fields written as scene data would; else Hide / Show
   float firstPanelY;  // one frame after the reversal
 };
 
-// A reversal restarts from the end position of the state being left, wherever the panel was.
+// Hide and Show turn a slide back from where the panel is (no jump); the bare fields restart
+// from the end position of the state being left, wherever the panel was.
 const ReverseCase kReversals[] = {
-    {"closing while opening starts fully shown", false, -2.9f - 5.6f / 18},
-    {"opening while closing starts fully hidden", true, -8.5f + 5.6f / 18},
+    {"Hide while opening goes back down from midway", false, false, -5.7f - 5.6f / 18},
+    {"Show while closing goes back up from midway", true, false, -5.7f + 5.6f / 18},
+    {"closing by fields while opening starts fully shown", false, true, -2.9f - 5.6f / 18},
+    {"opening by fields while closing starts fully hidden", true, true, -8.5f + 5.6f / 18},
 };
 
-TEST(Drawer, ReversingMidwayRestartsFromTheEndPosition) {
+TEST(Drawer, ReversingMidway) {
   for (const ReverseCase& c : kReversals) {
-    for (bool byFields : {false, true}) {
-      SCOPED_TRACE(std::string(c.name) + (byFields ? ", by field writes" : ", by Hide/Show"));
-      Drawer dr(c.startClosing ? R"(, "hidden": true)" : "");
-      dr.game.run(9);
-      EXPECT_NEAR(dr.panelY(), -5.7f, 1e-4f);
-      scDrawerController& ctl = dr.ctl();
-      if (byFields) {  // as the sticker input does it
-        ctl.hidden = !c.startClosing;
-        ctl.transitionFinished = false;
-        ctl.transitionTimer = 0;
-      } else if (c.startClosing) {
-        ctl.Show();
-      } else {
-        ctl.Hide();
-      }
-      EXPECT_EQ(ctl.hidden, !c.startClosing);
-      dr.game.run(1);
-      EXPECT_NEAR(dr.panelY(), c.firstPanelY, 1e-4f);
-      EXPECT_FALSE(ctl.transitionFinished);
+    SCOPED_TRACE(c.name);
+    Drawer dr(c.startClosing ? R"(, "hidden": true)" : "");
+    dr.game.run(9);
+    EXPECT_NEAR(dr.panelY(), -5.7f, 1e-4f);
+    scDrawerController& ctl = dr.ctl();
+    if (c.byFields) {
+      ctl.hidden = !c.startClosing;
+      ctl.transitionFinished = false;
+      ctl.transitionTimer = 0;
+    } else if (c.startClosing) {
+      ctl.Show();
+    } else {
+      ctl.Hide();
+    }
+    EXPECT_EQ(ctl.hidden, !c.startClosing);
+    dr.game.run(1);
+    EXPECT_NEAR(dr.panelY(), c.firstPanelY, 1e-4f);
+    EXPECT_FALSE(ctl.transitionFinished);
+    // The way back takes as long as the way there took.
+    dr.game.run(9);
+    EXPECT_EQ(ctl.transitionFinished, !c.byFields);
+    if (!c.byFields) {
+      EXPECT_NEAR(dr.panelY(), c.startClosing ? -2.9f : -8.5f, 1e-4f);
     }
   }
 }

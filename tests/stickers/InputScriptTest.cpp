@@ -259,6 +259,31 @@ TEST(scInputScript, ARefusedDropTintsKeepsTheStickerAndBlocksTheDrawerButtonUnti
   EXPECT_FALSE(lv.drawer().hidden);
 }
 
+// Brought home through the cancel corner, a refused sticker no longer blocks the drawer
+// button: the drawer it opened can be shut again and the controls come back.
+TEST(scInputScript, ARefusedStickerSentHomeFreesTheDrawerButton) {
+  Level lv;
+  lv.down(0, lv.at("A"));
+  lv.move(0, kClear);
+  lv.info("A").touchingPlayer = true;
+  lv.up(0, kClear);
+  ASSERT_TRUE(lv.info("A").refused);
+  lv.g.run(30);
+  lv.down(0, lv.at("A"));
+  ASSERT_TRUE(lv.in().HoldingSticker);
+  lv.info("A").touchingPlayer = false;
+  const Vec2 corner{-8, -4.4f};
+  lv.move(0, corner);
+  EXPECT_FALSE(lv.drawer().hidden) << "the corner opens the drawer";
+  lv.up(0, corner);
+  lv.g.run(30);
+  ASSERT_EQ(lv.o("A").parent(), &lv.o("drawer"));
+  ASSERT_TRUE(lv.drawer().transitionFinished);
+  lv.down(1, lv.at("drawerButton"));
+  lv.up(1, lv.at("drawerButton"));
+  EXPECT_TRUE(lv.drawer().hidden) << "the drawer button stayed dead";
+}
+
 TEST(scInputScript, PlacedStickersStackTheirDrawingOrdersAndBecomeTerrain) {
   Level lv;
   lv.drop("A", kClear);

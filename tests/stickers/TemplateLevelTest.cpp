@@ -4,6 +4,7 @@
 // during the closing vignette and the selection marker under the open drawer.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/GraphicsDevice.h"
 #include "platform/render/Image.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/scene/TypeRegistry.h"
 #include "stickers/StickerScript.h"
 #include "stickers/scDrawerController.h"
@@ -119,6 +121,87 @@ TEST(TemplateLevel, AStickerSentHomeTakesNoShadowWithIt) {
     EXPECT_FALSE(lv.shadow().activeSelf()) << "the shadow stayed";
     EXPECT_EQ(lv.shadow().parent(), nullptr);
   }
+}
+
+// A finger the platform cancels (the window lost its focus, the browser took the touch)
+// finished nothing: wherever it held the plank, the plank goes home untinted into the drawer,
+// which opens for it, and the next touch takes it up and places it.
+TEST(TemplateLevel, ACancelledFingerSendsTheHeldStickerHome) {
+  struct Case {
+    const char* what;
+    const char* path;  // replay lines from frame 35 on, ending where the finger is cancelled
+    bool touchesHero;
+  } cases[] = {
+      {"out on the level", "35 touch move 0 world 0 1\n40 touch move 0 world 3 1\n", false},
+      {"over the hero", "35 touch move 0 world 0 1\n40 touch move 0 world -5 -2.8\n", true},
+      {"still over the drawer", "35 touch move 0 world 3 -2.8\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TemplateLevel lv;
+    lv.play(std::string("0 touch down 0 world 0 -3.92\n2 touch up 0 world 0 -3.92\n"
+                        "30 touch down 0 world 0 -2.9\n") +
+            c.path + "45 touch cancel 0 world 3 1\n");
+    lv.run(45);
+    ASSERT_TRUE(lv.input().HoldingSticker);
+    EXPECT_EQ(lv.plank().touchingPlayer, c.touchesHero);
+    lv.run(1);
+    EXPECT_FALSE(lv.input().HoldingSticker) << "the plank hangs on a finger that is gone";
+    EXPECT_FALSE(lv.input().doDrop) << "placed by a touch that never lifted";
+    EXPECT_FALSE(lv.plank().refused);
+    lv.run(40);
+    EXPECT_EQ(lv.plank().gameObject().parent(), &lv.obj("drawer"));
+    EXPECT_FALSE(lv.plank().isPlaced);
+    EXPECT_FALSE(lv.drawer().hidden) << "the drawer is shut on the plank sent home";
+    const Color tint = lv.plank().gameObject().getComponent<SpriteRenderer>()->color();
+    EXPECT_EQ(tint.g, 1.0f) << "still tinted as over a character";
+    EXPECT_EQ(tint.a, 1.0f);
+
+    lv.play("0 touch down 0 world 0 -2.9\n5 touch move 0 world 3 1\n10 touch up 0 world 3 1\n");
+    lv.run(60);
+    EXPECT_TRUE(lv.plank().isPlaced) << "the next touch did not work";
+  }
+}
+
+// Taken while the drawer still slides open, the plank is found where the player saw it (the
+// panel has moved on since that frame), goes with the finger from there, and pulled out at once
+// it lets the drawer slide back from where it is: neither the panel nor the plank jumps.
+TEST(TemplateLevel, AStickerTakenFromTheSlidingDrawerFollowsTheFingerAndNothingJumps) {
+  TemplateLevel lv;
+  lv.play("0 touch down 0 world 0 -3.92\n2 touch up 0 world 0 -3.92\n");
+  lv.run(7);
+  ASSERT_FALSE(lv.drawer().transitionFinished);
+  ASSERT_FALSE(lv.drawer().hidden);
+  const Vec2 seen = lv.plank().gameObject().position().xy();
+  // Near the plank's lower edge as drawn (it is 0.45 high; the panel moves 0.31 a frame).
+  struct Finger {
+    int frame;
+    Vec2 at;
+  } path[] = {{0, {seen.x + 1, seen.y - 0.18f}}, {2, {1, -1}}, {4, {1.5f, 1}}, {6, {2, 2}}};
+  std::string lines = "0 touch down 0 world " + std::to_string(path[0].at.x) + " " +
+                      std::to_string(path[0].at.y) + "\n";
+  for (const Finger& f : path)
+    if (f.frame) lines += std::to_string(f.frame) + " touch move 0 world " + std::to_string(f.at.x) + " " +
+                          std::to_string(f.at.y) + "\n";
+  lines += "30 touch up 0 world 2 2\n";
+  lv.play(lines);
+  GameObject& panel = lv.obj("drawer");
+  float lastPanel = panel.position().y;
+  Vec2 finger = path[0].at;
+  for (int f = 0; f < 30; ++f) {
+    for (const Finger& p : path)
+      if (p.frame == f) finger = p.at;
+    lv.run(1);
+    ASSERT_TRUE(lv.input().HoldingSticker) << "frame " << f;
+    const Vec3 st = lv.plank().gameObject().position();
+    EXPECT_NEAR(st.x, finger.x, 1e-3) << "frame " << f;
+    EXPECT_NEAR(st.y, finger.y + 0.8f, 1e-3) << "frame " << f;
+    const float y = panel.position().y;
+    EXPECT_LE(std::fabs(y - lastPanel), 5.6f / 18 + 1e-3f) << "the panel jumped in frame " << f;
+    lastPanel = y;
+  }
+  EXPECT_TRUE(lv.drawer().hidden) << "pulled out, the plank closes the drawer";
+  EXPECT_TRUE(lv.drawer().transitionFinished);
 }
 
 // The held plank's shadow lies where it was taken from, 0.8 below the plank (taken at its

@@ -91,6 +91,10 @@ void InputSystem::pollWindowEvents() {
   }
 }
 
+void InputSystem::cancelWindowFinger(std::int64_t fingerId) {
+  if (!replay_) sdl_->cancelFinger(fingerId, *collector_);
+}
+
 void InputSystem::beginFrame() {
   if (replay_ && replayError_.empty()) {
     ReplayPlayer::FeedResult fed = replay_->feed(

@@ -55,6 +55,9 @@ class InputSystem {
   const Input& input() const;
   /// Where raw events go (tests and backends post here); they reach the next snapshot.
   InputCollector& collector();
+  /// Window mode: the page says the browser cancelled the touch of SDL's finger `fingerId`
+  /// (see SdlInput::cancelFinger). Ignored while a replay drives the game.
+  void cancelWindowFinger(std::int64_t fingerId);
   /// Input::multiTouchEnabled of the snapshots; takes effect at the next snapshot.
   void setMultiTouchEnabled(bool on);
 

@@ -169,6 +169,12 @@ void SdlInput::releaseAll(InputCollector& input) {
   }
 }
 
+void SdlInput::cancelFinger(std::int64_t fingerId, InputCollector& input) {
+  for (const Finger& f : fingers_)
+    if (f.fingerId == fingerId) input.touchCancel(f.id, f.position);
+  std::erase_if(fingers_, [fingerId](const Finger& f) { return f.fingerId == fingerId; });
+}
+
 Vec2 SdlInput::fingerToPixels(float nx, float ny, int screenW, int screenH) {
   // SDL normalises by (size - 1), so 0 and 1 are the centres of the edge pixels.
   float w = static_cast<float>(std::max(screenW - 1, 0));

@@ -50,6 +50,10 @@ class SdlInput {
   void onKey(int keycode, bool down, bool repeat, InputCollector& input);
   /// Cancels every finger and releases the mouse button and the keys held.
   void releaseAll(InputCollector& input);
+  /// Cancels the fingers down with SDL's finger number `fingerId` (on any touch device): the
+  /// page's own word that the browser took the touch (touchcancel), which SDL would report as
+  /// a lift. What SDL says of them afterwards is ignored.
+  void cancelFinger(std::int64_t fingerId, InputCollector& input);
 
   /// Normalised finger coordinates (0..1, y down) to pixels: 0..screenW-1 across and
   /// 0..screenH-1 up, matching the pixel centres the mouse reports.

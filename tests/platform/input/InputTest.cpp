@@ -542,6 +542,33 @@ TEST(SdlInputTest, ReleaseAllLeavesNothingHeld) {
   EXPECT_FALSE(b.getMouseButtonUp(0));
 }
 
+// The page's word that the browser cancelled a touch: that finger ends Canceled, the lift SDL
+// reports for it afterwards is ignored, and the other fingers carry on; its small id is free.
+TEST(SdlInputTest, CancelFingerEndsThatFingerCanceledAndIgnoresItsLift) {
+  SdlInput sdl;
+  InputCollector c;
+  using A = SdlInput::FingerAction;
+  sdl.onFinger(A::Down, 1, 5, 0.5f, 0.5f, c, 101, 101);
+  sdl.onFinger(A::Down, 1, 6, 0, 0, c, 101, 101);
+  c.beginFrame();
+  sdl.cancelFinger(5, c);
+  sdl.cancelFinger(99, c);  // no such finger: nothing
+  sdl.onFinger(A::Up, 1, 5, 0.5f, 0.5f, c, 101, 101);
+  sdl.onFinger(A::Move, 1, 6, 1, 0, c, 101, 101);
+  const Input& a = c.beginFrame();
+  ASSERT_EQ(a.touchCount(), 2);
+  expectTouch(a, 0, 0, TouchPhase::Canceled, {50, 50});
+  EXPECT_EQ(a.getTouch(1).phase, TouchPhase::Moved);
+  EXPECT_EQ(sdl.smallIdOf(1, 5), -1);
+  sdl.onFinger(A::Down, 1, 7, 0, 0, c, 101, 101);
+  EXPECT_EQ(sdl.smallIdOf(1, 7), 0) << "the cancelled finger's id is free again";
+  const Input& b = c.beginFrame();
+  ASSERT_EQ(b.touchCount(), 2) << "the cancelled finger is gone, no Ended after it";
+  const Touch* fresh = b.touchById(0);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(fresh->phase, TouchPhase::Began);
+}
+
 
 // A device or replay may report any number of fingers: beyond the cap they are ignored, with
 // every move and lift of theirs, and a lifted finger makes room again.
