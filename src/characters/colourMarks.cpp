@@ -7,6 +7,7 @@
 #include "characters/scPlayer.h"
 #include "common/ColorMath.h"
 #include "platform/Engine.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/storage/Settings.h"
@@ -17,14 +18,17 @@ HS_REGISTER(colourMarks)
 
 namespace {
 // Drawing layers and orders: a hat above its character, a star's symbol above the star, a
-// piece's symbols above the terrain and the placed stickers but under the characters, and a
-// sticker's above it in the drawer and in the hand. None of these layers is in the map's.
+// terrain piece's symbols above the terrain but under the placed stickers (a sticker laid over
+// a piece covers its symbols as it covers its colour), and a sticker's above it in the drawer
+// and in the hand. The terrain's symbols share the map's drawing layer, so they go on an object
+// layer of their own that the map camera is told not to see; the others' layers are not the
+// map's at all.
 constexpr const char* kHatLayer = "Characters";
 constexpr int kHatOrder = 20;
 constexpr const char* kStarLayer = "Stars";
 constexpr int kStarOrder = 20;
-constexpr const char* kTerrainLayer = "Characters";
-constexpr int kTerrainOrder = -20;
+constexpr const char* kTerrainLayer = "Terrain";
+constexpr int kTerrainOrder = 1000;
 constexpr const char* kStickerLayer = "All";
 constexpr int kStickerOrder = 40;
 // A symbol on a piece is at most this share of the piece's thinner side.
@@ -125,8 +129,14 @@ void colourMarks::start() {
       auto* sprite = piece->getComponent<SpriteRenderer>();
       if (!sprite || sprite->sortingLayer() != "Terrain") continue;
       const int mark = markOf(sprite->color());
-      if (mark >= 0) markPiece(*piece, mark, kTerrainLayer, kTerrainOrder);
+      if (mark < 0) continue;
+      markPiece(*piece, mark, kTerrainLayer, kTerrainOrder);
+      for (GameObject* m : piece->children())
+        if (m->name() == kMarkName) m->setLayer(kTerrainMarksLayer);
     }
+    if (GameObject* map = find("Camera_map"))
+      if (auto* camera = map->getComponent<Camera>())
+        camera->cullingMask &= ~static_cast<int32_t>(1u << kTerrainMarksLayer);
   }
   // Stickers: their picture carries the colour, their file name says which.
   for (GameObject* st : engine().findAllWithTag("sticker")) {

@@ -53,6 +53,8 @@ class colourMarks : public Behaviour {
 
   /// Name of every symbol object (a child of what it marks).
   static constexpr const char* kMarkName = "colourMark";
+  /// Object layer of the terrain's symbols, which the map camera does not see.
+  static constexpr int kTerrainMarksLayer = 13;
 
  private:
   struct Follower {

@@ -86,6 +86,18 @@ TEST(ColourMarks, MarkEachColourAndLeaveTheMapAlone) {
   for (int y = 0; y < a.height(); ++y)
     for (int x = 0; x < a.width(); ++x) differ += colorsEqual(a.getPixel(x, y), b.getPixel(x, y)) ? 0 : 1;
   EXPECT_EQ(differ, 0) << "the placed sticker's marks reached the map";
+
+  // A placed sticker draws over the terrain's marks as over its colour: one laid over another
+  // colour's floor shows no symbol of that floor on it.
+  auto* planted = on.obj("plank").getComponent<SpriteRenderer>();
+  for (const char* piece : {"floor", "blueFloor"})
+    for (GameObject* m : marksUnder(on.obj(piece))) {
+      SCOPED_TRACE(piece);
+      auto* sr = m->getComponent<SpriteRenderer>();
+      const std::pair<int, int> mark{sr->drawingLayerIndex(), sr->sortingOrder()};
+      const std::pair<int, int> plank{planted->drawingLayerIndex(), planted->sortingOrder()};
+      EXPECT_LT(mark, plank) << "a terrain mark draws over the sticker that covers it";
+    }
 }
 
 // A hat fades and hides with its character: once the hero has caught its star and gone, so
