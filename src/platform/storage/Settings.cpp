@@ -205,7 +205,11 @@ bool Settings::load(std::string* reportOut) {
 
   // A temporary file is only ever renamed into place once complete, so a leftover one is the
   // remains of an interrupted write and the file it would have replaced is still the truth.
-  fs::remove(path_ + ".tmp", ec);
+  // Under the write lock: another copy of the game may be writing it this very moment.
+  {
+    FileLock lock(path_);
+    fs::remove(path_ + ".tmp", ec);
+  }
 
   nlohmann::json doc;
   std::string why;

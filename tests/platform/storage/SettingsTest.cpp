@@ -544,18 +544,25 @@ TEST_F(SettingsTest, TwoCopiesKeepWhatTheOtherStored) {
   EXPECT_TRUE(c.all().empty());
 }
 
-// Real processes writing at once: the lock keeps every key of both.
+// Real processes writing at once, and a third one starting the game again and again meanwhile
+// (a start clears the remains of an interrupted write): the lock keeps every key of both
+// writers, and no write of theirs fails.
 TEST_F(SettingsTest, ConcurrentProcessesLoseNoKey) {
   std::vector<pid_t> children;
-  for (int p = 0; p < 2; ++p) {
+  for (int p = 0; p < 3; ++p) {
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       Settings s(file_.string());
-      s.setErrorSink({});
+      bool failed = false;
+      s.setErrorSink([&failed](const std::string&) { failed = true; });
       s.load(nullptr);
-      for (int i = 0; i < 40; ++i) s.setInt("p" + std::to_string(p) + "_" + std::to_string(i), i);
-      ::_exit(0);
+      if (p == 2) {
+        for (int i = 0; i < 300; ++i) Settings(file_.string()).load(nullptr);
+      } else {
+        for (int i = 0; i < 40; ++i) s.setInt("p" + std::to_string(p) + "_" + std::to_string(i), i);
+      }
+      ::_exit(failed ? 1 : 0);
     }
     children.push_back(pid);
   }
