@@ -82,10 +82,22 @@ int CheckLevelsTool::run(const Request& request, std::ostream& out, std::ostream
     return 1;
   }
   int levels = 0, faults = 0;
+  // Levels not made yet may be missing at the end of the list, never before a made one: the
+  // game ends after the level before a gap, and the levels after it can never be reached.
+  std::vector<int> missing;
   for (int index = 1; index <= kLastLevel && index < build.count(); ++index) {
     const std::string file = request.assetsDir + "/" + build.path(index);
     std::ifstream probe(file);
-    if (!probe) continue;
+    if (!probe) {
+      missing.push_back(index);
+      continue;
+    }
+    for (int gap : missing) {
+      out << request.assetsDir << "/" << build.path(gap) << ": missing, but level " << index
+          << " comes after it (the game would end after level " << gap - 1 << ")\n";
+      ++faults;
+    }
+    missing.clear();
     ++levels;
     for (const std::string& fault : checkLevel(request, index, palette)) {
       out << file << ": " << fault << "\n";

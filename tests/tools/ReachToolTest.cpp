@@ -300,6 +300,36 @@ TEST(CheckLevels, CleanLevelPassesAndEachPlantedFaultIsReported) {
   }
 }
 
+// Levels not made yet may be missing from the end of the build list, not from its middle: a
+// gap would end the game before the levels after it.
+TEST(CheckLevels, AMissingLevelBeforeAMadeOneIsAFault) {
+  for (bool laterLevel : {false, true}) {
+    SCOPED_TRACE(laterLevel ? "level 3 made" : "nothing after the gap");
+    LevelFolder level(pitLevel(), kPlankReplay);
+    std::ifstream in(level.assets() / "build.json");
+    json build = json::parse(in);
+    build["scenes"] = {"scenes/menu.json", "scenes/levels/level01.json", "scenes/levels/level02.json",
+                       "scenes/levels/level03.json"};
+    std::ofstream(level.assets() / "build.json") << build.dump();
+    if (laterLevel) {
+      std::ofstream(level.assets() / "scenes/levels/level03.json") << pitLevel().dump(1);
+      std::ofstream(level.replays() / "level03.txt") << kPlankReplay;
+    }
+    CheckLevelsTool::Request r{level.assets().string(), level.replays().string()};
+    std::ostringstream out, err;
+    const int status = CheckLevelsTool::run(r, out, err);
+    const std::string gap = (level.assets() / "scenes/levels/level02.json").string() +
+                            ": missing, but level 3 comes after it (the game would end after level 1)";
+    if (laterLevel) {
+      EXPECT_EQ(status, 1);
+      EXPECT_NE(out.str().find(gap), std::string::npos) << out.str();
+    } else {
+      EXPECT_EQ(status, 0) << out.str();
+      EXPECT_EQ(out.str(), "check-levels: 1 level, 0 faults\n");
+    }
+  }
+}
+
 // A level's own replay is levelNN.txt; until every level has one, the older names of the first
 // levels' replays stand in: levelNN_<how>.txt, then levelsNN_<...>.txt that plays on from NN.
 TEST(LevelReplayLookup, TakesTheLevelsOwnNameFirstThenTheOlderOnes) {
