@@ -22,6 +22,13 @@ constexpr Uint32 kRgbaFormat = SDL_PIXELFORMAT_RGBA32;
 constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 // Tinted copies one picture may make before it keeps a plain one (see scaledFor).
 constexpr int kMaxTintedCopies = 8;
+// An SVG drawn on the screen is rasterised at the size it shows, but at least this share of its
+// full size, so one first drawn tiny (popping in) is not rasterised again at each step it grows.
+constexpr float kMinDetail = 0.25f;
+// A draw needing this many times the pixels along an axis that the raster holds rasterises it
+// again, with room for this much more, so a zoom or a growing animation does it about once.
+constexpr float kRegrow = 1.1f;
+constexpr float kRegrowAhead = 1.25f;
 
 void setError(std::string* error, const std::string& message) {
   if (error) *error = message;
@@ -246,6 +253,7 @@ bool GraphicsDevice::toggleFullscreen() {
 void GraphicsDevice::setTarget(RenderTarget* target) {
   std::shared_ptr<Texture> texture = target ? target->texture() : nullptr;
   target_ = texture;
+  exactTarget_ = target && !target->showsOnScreenOnly();
   SDL_SetRenderTarget(renderer_, texture ? texture->sdl() : nullptr);
 }
 
@@ -302,9 +310,11 @@ void splitInto(const Vertex& a, const Vertex& b, const Vertex& c, float maxArea,
 void GraphicsDevice::drawTriangles(const Texture* texture, const Vertex* vertices, int count,
                                    const int* indices, int indexCount, BlendMode mode) {
   if (!vertices || count <= 0) return;
+  // Off the target: not even decoded, so what a scene keeps out of sight costs nothing.
+  if (!worthDrawing(vertices, count)) return;
+  if (texture && (texture->pending_ || texture->rasteriser_)) fitRaster(*texture, vertices, count, indices, indexCount);
   SDL_Texture* sdlTexture = texture ? texture->sdl() : nullptr;
   if (texture && !sdlTexture) return;  // its device is gone
-  if (!worthDrawing(vertices, count)) return;
   // An opaque picture drawn at full alpha replaces what is under it either way; copying is
   // much cheaper than blending on the software renderer.
   if (mode == BlendMode::Blend && texture && texture->opaque() &&
@@ -489,10 +499,11 @@ SDL_Texture* GraphicsDevice::scaledFor(const Texture& texture, SDL_Rect& src, SD
                       std::fabs(wholeDst.h - static_cast<float>(whole.h)) < 0.5f;
   if (atSize && wanted == kPlain) return original;  // SDL's own copy is as fast
   const double sx = atSize ? 1.0 : wholeDst.w / whole.w, sy = atSize ? 1.0 : wholeDst.h / whole.h;
-  const int w = static_cast<int>(std::lround(texture.width_ * sx));
-  const int h = static_cast<int>(std::lround(texture.height_ * sy));
-  // Copies bigger than a few screens would cost more memory than they save time.
-  const double limit = 4.0 * width() * height();
+  const int w = static_cast<int>(std::lround(texture.rasterW_ * sx));
+  const int h = static_cast<int>(std::lround(texture.rasterH_ * sy));
+  // A copy much bigger than the screen would cost more memory than it saves time: most of it
+  // lies off the screen. An overlay with a little room beyond the screen (the grain) fits.
+  const double limit = 1.25 * width() * height();
   if (w < 1 || h < 1 || static_cast<double>(w) * h > limit) return original;
   const bool again = t.askedW_ == w && t.askedH_ == h && t.askedTint_ == wanted;
   t.askedW_ = w;
@@ -524,7 +535,7 @@ SDL_Texture* GraphicsDevice::scaledFor(const Texture& texture, SDL_Rect& src, SD
   // A copy tinted otherwise cannot be tinted again; a plain one is tinted while drawing.
   if (t.scaledTint_ != kPlain && t.scaledTint_ != packedTint) return original;
   // The same texels on the copy, drawn one copy pixel to one target pixel.
-  const double fx = static_cast<double>(w) / texture.width_, fy = static_cast<double>(h) / texture.height_;
+  const double fx = static_cast<double>(w) / texture.rasterW_, fy = static_cast<double>(h) / texture.rasterH_;
   const int x0 = static_cast<int>(std::lround(src.x * fx)), x1 = static_cast<int>(std::lround((src.x + src.w) * fx));
   const int y0 = static_cast<int>(std::lround(src.y * fy)), y1 = static_cast<int>(std::lround((src.y + src.h) * fy));
   if (x1 <= x0 || y1 <= y0) return original;
@@ -639,6 +650,7 @@ std::shared_ptr<Texture> GraphicsDevice::loadTexture(const std::string& file, fl
       texture->pending_ = this;
       texture->file_ = file;
       texture->svgScale_ = svg ? svgScale : 1.0f;
+      if (svg) texture->rasteriser_ = this;
       texture->fixedPixels_ = true;
       texture->setPath(file);
       track(texture);
@@ -733,27 +745,168 @@ bool GraphicsDevice::pngSize(SDL_RWops* rw, int* w, int* h) {
   return true;
 }
 
-void GraphicsDevice::decodePending(Texture& texture) {
+void GraphicsDevice::decodePending(Texture& texture, float detail) {
   std::string why;
-  const bool svg = endsWithSvg(texture.file_);
-  SDL_Surface* surface = decodePicture(texture.file_, svg, texture.svgScale_, &why);
-  if (surface && (surface->w != texture.width_ || surface->h != texture.height_)) {
-    why = "decoded at " + std::to_string(surface->w) + "x" + std::to_string(surface->h) + ", not the " +
-          std::to_string(texture.width_) + "x" + std::to_string(texture.height_) + " its header gives";
-    SDL_FreeSurface(surface);
-    surface = nullptr;
-  }
-  bool opaque = false;
-  SDL_Texture* made = surface ? textureFromSurface(surface, &opaque, &why) : nullptr;
-  if (surface) SDL_FreeSurface(surface);
-  if (!made) {
+  // A smaller raster that fails is tried once more at full size, so the picture still shows.
+  if (!rasterise(texture, detail, &why) && !(detail < 1 && rasterise(texture, 1, &why)))
     std::fprintf(stderr, "huestick: cannot load texture '%s': %s\n", texture.file_.c_str(), why.c_str());
+}
+
+namespace {
+
+// Drops attribute `name` (with the white space before it) from a tag's text.
+void eraseAttribute(std::string& tag, const char* name) {
+  const std::string key = std::string(name) + "=";
+  for (std::size_t at = tag.find(key); at != std::string::npos; at = tag.find(key, at + 1)) {
+    const std::size_t q = at + key.size();
+    if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1])) || q >= tag.size() ||
+        (tag[q] != '"' && tag[q] != '\''))
+      continue;
+    const std::size_t close = tag.find(tag[q], q + 1);
+    if (close == std::string::npos) return;
+    tag.erase(at - 1, close + 1 - (at - 1));
     return;
   }
+}
+
+// Rasterises an SVG at exactly w x h: its root tag is given that size and told to stretch its
+// view box to it, so the drawing fills every pixel (a uniform scale would leave a partly
+// covered column or row along one edge, a seam where opaque pictures meet).
+SDL_Surface* rasteriseSvgAt(const std::string& file, int w, int h, std::string* why) {
+  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+  if (!rw) {
+    *why = SDL_GetError();
+    return nullptr;
+  }
+  const Sint64 size = SDL_RWsize(rw);
+  std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+  const bool read = size > 0 && SDL_RWread(rw, text.data(), 1, text.size()) == text.size();
+  SDL_RWclose(rw);
+  const std::size_t open = read ? text.find("<svg") : std::string::npos;
+  const std::size_t close = open == std::string::npos ? open : text.find('>', open);
+  if (close == std::string::npos) {
+    *why = "no <svg> root tag";
+    return nullptr;
+  }
+  std::string tag = text.substr(open, close - open);
+  // Without a view box the drawing's own units are the size its root tag states.
+  double box[4] = {0, 0, std::strtod(attribute(tag, "width").c_str(), nullptr),
+                   std::strtod(attribute(tag, "height").c_str(), nullptr)};
+  std::string given = attribute(tag, "viewBox");
+  std::replace(given.begin(), given.end(), ',', ' ');
+  if (!given.empty() && std::sscanf(given.c_str(), "%lf %lf %lf %lf", &box[0], &box[1], &box[2], &box[3]) != 4) {
+    *why = "a view box of other than four numbers";
+    return nullptr;
+  }
+  if (!(box[2] > 0 && box[3] > 0)) {
+    *why = "no size in its root tag";
+    return nullptr;
+  }
+  // The rasteriser's float scale lands the far edges a hair inside the last pixels, which would
+  // then be partly covered: the drawing reaches a tenth of a pixel past them instead.
+  box[2] *= w / (w + 0.1);
+  box[3] *= h / (h + 0.1);
+  for (const char* name : {"width", "height", "viewBox", "preserveAspectRatio"}) eraseAttribute(tag, name);
+  char fitted[200];
+  std::snprintf(fitted, sizeof fitted, " viewBox=\"%.9g %.9g %.9g %.9g\" width=\"%d\" height=\"%d\" preserveAspectRatio=\"none\"",
+                box[0], box[1], box[2], box[3], w, h);
+  tag += fitted;
+  text.replace(open, close - open, tag);
+  SDL_RWops* mem = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+  SDL_Surface* surface = mem ? IMG_LoadSVG_RW(mem) : nullptr;
+  if (mem) SDL_RWclose(mem);
+  if (!surface) *why = IMG_GetError();
+  return surface;
+}
+
+}  // namespace
+
+// Makes the texture's pixels from its file: a PNG as it is, an SVG at `detail` of its full size
+// (each side rounded to whole pixels). A failure keeps whatever pixels it had.
+bool GraphicsDevice::rasterise(Texture& texture, float detail, std::string* why) {
+  const bool svg = endsWithSvg(texture.file_);
+  detail = svg ? std::clamp(detail, kMinDetail, 1.0f) : 1.0f;
+  SDL_Surface* surface = nullptr;
+  if (detail >= 1) {
+    surface = decodePicture(texture.file_, svg, texture.svgScale_, why);
+    // At full size the picture must be what its header said: sprite rectangles count in it.
+    if (surface && (surface->w != texture.width_ || surface->h != texture.height_)) {
+      *why = "decoded at " + std::to_string(surface->w) + "x" + std::to_string(surface->h) + ", not the " +
+             std::to_string(texture.width_) + "x" + std::to_string(texture.height_) + " its header gives";
+      SDL_FreeSurface(surface);
+      surface = nullptr;
+    }
+  } else {
+    const int w = std::max(1, static_cast<int>(std::lround(texture.width_ * detail)));
+    const int h = std::max(1, static_cast<int>(std::lround(texture.height_ * detail)));
+    surface = rasteriseSvgAt(texture.file_, w, h, why);
+    if (surface && (surface->w != w || surface->h != h)) {
+      *why = "rasterised at " + std::to_string(surface->w) + "x" + std::to_string(surface->h) + ", not " +
+             std::to_string(w) + "x" + std::to_string(h);
+      SDL_FreeSurface(surface);
+      surface = nullptr;
+    }
+  }
+  if (!surface) return false;
+  bool opaque = false;
+  const int w = surface->w, h = surface->h;
+  SDL_Texture* made = textureFromSurface(surface, &opaque, why);
+  SDL_FreeSurface(surface);
+  if (!made) return false;
   SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
+  // A first decode is the picture it stood for all along; only new pixels count as a change.
+  if (texture.texture_) ++texture.version_;
+  if (texture.texture_) SDL_DestroyTexture(texture.texture_);
+  // A copy scaled from the old pixels would not match the new ones.
+  if (texture.scaled_) SDL_DestroyTexture(texture.scaled_);
+  texture.scaled_ = nullptr;
+  texture.scaledW_ = texture.scaledH_ = 0;
+  texture.askedW_ = texture.askedH_ = 0;
   texture.texture_ = made;
   texture.opaque_ = opaque;
+  texture.rasterW_ = w;
+  texture.rasterH_ = h;
+  texture.detail_ = detail;
+  return true;
+}
+
+float GraphicsDevice::pixelsPerTexel(const Vertex& a, const Vertex& b, const Vertex& c, int w, int h) {
+  // The triangle's mapping from texel steps to target pixel steps, M = P U^-1, and its
+  // largest singular value: the most a texel is stretched in any direction.
+  const double u1 = static_cast<double>(b.uv.x - a.uv.x) * w, v1 = static_cast<double>(b.uv.y - a.uv.y) * h;
+  const double u2 = static_cast<double>(c.uv.x - a.uv.x) * w, v2 = static_cast<double>(c.uv.y - a.uv.y) * h;
+  const double det = u1 * v2 - u2 * v1;
+  if (!(std::fabs(det) > 1e-9)) return 1;
+  const double x1 = b.position.x - a.position.x, y1 = b.position.y - a.position.y;
+  const double x2 = c.position.x - a.position.x, y2 = c.position.y - a.position.y;
+  const double m00 = (x1 * v2 - x2 * v1) / det, m01 = (x2 * u1 - x1 * u2) / det;
+  const double m10 = (y1 * v2 - y2 * v1) / det, m11 = (y2 * u1 - y1 * u2) / det;
+  const double f = m00 * m00 + m01 * m01 + m10 * m10 + m11 * m11, d = m00 * m11 - m01 * m10;
+  const double largest = std::sqrt(std::max(0.0, (f + std::sqrt(std::max(0.0, f * f - 4 * d * d))) / 2));
+  return std::isfinite(largest) ? static_cast<float>(largest) : 1.0f;
+}
+
+void GraphicsDevice::fitRaster(const Texture& texture, const Vertex* vertices, int count, const int* indices,
+                               int indexCount) {
+  auto& t = const_cast<Texture&>(texture);
+  const bool first = !t.texture_ && t.pending_;
+  if (!first && !(t.rasteriser_ && t.texture_ && t.detail_ < 1)) return;
+  float wanted = 1;
+  const int n = indices ? indexCount : count;
+  if (t.rasteriser_ && !exactTarget_ && n >= 3) {
+    auto at = [&](int k) -> const Vertex& { return vertices[indices ? indices[k] : k]; };
+    wanted = std::min(1.0f, pixelsPerTexel(at(0), at(1), at(2), t.width_, t.height_));
+  }
+  if (first) {
+    t.pending_ = nullptr;  // once, whatever comes of it
+    decodePending(t, wanted);
+    return;
+  }
+  if (wanted <= t.detail_ * kRegrow) return;
+  std::string why;
+  if (!rasterise(t, exactTarget_ ? 1.0f : std::min(1.0f, wanted * kRegrowAhead), &why))
+    std::fprintf(stderr, "huestick: cannot rasterise '%s' again: %s\n", t.file_.c_str(), why.c_str());
 }
 
 SDL_Texture* GraphicsDevice::textureFromSurface(SDL_Surface* surface, bool* opaque, std::string* error) {

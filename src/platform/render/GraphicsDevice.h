@@ -106,9 +106,13 @@ class GraphicsDevice {
   /// The natural size an SVG file's root tag gives in whole pixels (width and height, else
   /// the viewBox), read without rasterising; false when it gives it any other way.
   static bool svgNaturalSize(SDL_RWops* rw, int* w, int* h);
-  /// Decodes a loaded picture whose decoding was put off until its first use (Texture::sdl);
-  /// a file that fails then leaves a picture that draws nothing, and says so on stderr.
-  void decodePending(Texture& texture);
+  /// Decodes a loaded picture whose decoding was put off until its first use (Texture::sdl),
+  /// an SVG at `detail` (0..1] of its full size; a file that fails then leaves a picture that
+  /// draws nothing, and says so on stderr.
+  void decodePending(Texture& texture, float detail);
+  /// Target pixels per texel (of width() x height()) along the most stretched direction of
+  /// the triangle's texture mapping; 1 when the triangle maps no area of the texture.
+  static float pixelsPerTexel(const Vertex& a, const Vertex& b, const Vertex& c, int w, int h);
   /// Drops the loader's cache; textures still held elsewhere live on.
   void clearTextureCache() { cache_.clear(); }
 
@@ -140,7 +144,14 @@ class GraphicsDevice {
                          const SDL_FRect& wholeDst, const std::uint8_t tint[4], bool* tinted);
   void drawUnsplit(SDL_Texture* texture, const Vertex* vertices, int count, const int* indices,
                    int indexCount, BlendMode mode);
+  // An SVG picture drawn on the screen is rasterised at the size this draw shows it (or
+  // again, larger, when a draw needs notably more pixels than it holds); into a render
+  // target other than a screen-only one, at its full size.
+  void fitRaster(const Texture& texture, const Vertex* vertices, int count, const int* indices,
+                 int indexCount);
+  bool rasterise(Texture& texture, float detail, std::string* why);
   bool ownsVideo_ = false;
+  bool exactTarget_ = false;  // the current target is one whose pixels must not depend on the screen
   bool software_ = false;             // SDL's software renderer: large triangles are split
   std::vector<Vertex> splitScratch_;
 

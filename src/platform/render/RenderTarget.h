@@ -23,6 +23,12 @@ class RenderTarget {
   int depthBits() const { return depthBits_; }
   /// The colour as a texture, for drawing the target elsewhere (uv 0, 0 = its bottom-left).
   const std::shared_ptr<Texture>& texture() const { return texture_; }
+  /// A target whose pixels only ever show on the screen (a camera's composed back drawings):
+  /// pictures drawn into it are rasterised at the size they show, as on the screen. Other
+  /// targets (the map the characters read) always get pictures at their full size, so what
+  /// they hold never depends on the screen's size or on what was drawn before.
+  bool showsOnScreenOnly() const { return screenOnly_; }
+  void setShowsOnScreenOnly(bool on) { screenOnly_ = on; }
 
  private:
   RenderTarget(std::shared_ptr<Texture> texture, int depthBits)
@@ -30,6 +36,7 @@ class RenderTarget {
 
   std::shared_ptr<Texture> texture_;
   int depthBits_ = 0;
+  bool screenOnly_ = false;
 };
 
 }  // namespace hs

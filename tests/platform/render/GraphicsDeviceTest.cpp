@@ -7,6 +7,7 @@
 #include <limits>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -450,6 +451,98 @@ TEST_F(GraphicsDeviceTest, SteadyTintsShowTheirOwnColourWhateverWasDrawnBefore) 
       EXPECT_EQ(px.at(d.rect.x + d.rect.w, d.rect.y), (Rgba{0, 0, 0, 255})) << "nothing beyond its edge";
     }
   }
+}
+
+// How many target pixels one texel covers along the most stretched direction of a triangle:
+// what a draw needs an SVG rasterised at.
+TEST(PixelsPerTexel, IsTheLargestStretchOfTheTrianglesMapping) {
+  using V = GraphicsDevice::Vertex;
+  const Color white;
+  auto tri = [&](Vec2 a, Vec2 b, Vec2 c, Vec2 ua = {0, 0}, Vec2 ub = {1, 0}, Vec2 uc = {0, 1}) {
+    return std::array<V, 3>{V{a, ua, white}, V{b, ub, white}, V{c, uc, white}};
+  };
+  const float c30 = std::cos(0.5235988f), s30 = std::sin(0.5235988f);
+  struct Case {
+    const char* what;
+    std::array<V, 3> t;
+    float expected;
+  } cases[] = {
+      {"upright at half size", tri({0, 0}, {100, 0}, {0, 50}), 0.5f},
+      {"upright at twice the size", tri({10, 10}, {410, 10}, {10, 210}), 2},
+      {"turned 30 degrees at half size", tri({0, 0}, {100 * c30, 100 * s30}, {-50 * s30, 50 * c30}), 0.5f},
+      {"mirrored", tri({100, 0}, {0, 0}, {100, 50}), 0.5f},
+      {"squashed: the longer side counts", tri({0, 0}, {100, 0}, {0, 25}), 0.5f},
+      {"a part of the texture shown large", tri({0, 0}, {100, 0}, {0, 50}, {0, 0}, {0.25f, 0}, {0, 0.25f}), 2},
+      {"no texture area", tri({0, 0}, {100, 0}, {0, 50}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}), 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(GraphicsDevice::pixelsPerTexel(c.t[0], c.t[1], c.t[2], 200, 100), c.expected, 1e-3f) << c.what;
+}
+
+// An SVG drawn on the screen is rasterised at the size it shows (never below a quarter of its
+// full size, grown again when a draw needs more); into a render target it always gets its full
+// size, so a target holds the same pixels whatever the screen drew before.
+TEST_F(GraphicsDeviceTest, SvgsAreRasterisedAtTheSizeTheScreenShowsThem) {
+  const std::string path = testing::TempDir() + "hs_plank.svg";
+  {
+    // A long thin opaque plank with a round blob on it: 1120 x 90 at scale 2.
+    std::ofstream svg(path);
+    svg << "<svg xmlns='http://www.w3.org/2000/svg' width='560' height='45' viewBox='0 0 560 45'>"
+           "<rect width='560' height='45' fill='#3050a0'/><circle cx='280' cy='22' r='18' fill='#f0c020'/></svg>";
+  }
+  std::string error;
+  auto plank = device->loadTexture(path, 2.0f, &error);
+  ASSERT_TRUE(plank) << error;
+  EXPECT_EQ(std::make_pair(plank->width(), plank->height()), std::make_pair(1120, 90));
+
+  // 683 x 55 px: its height needs 55/90 of its full size, so 684 x 55 pixels, a shape one
+  // scale for both sides cannot fill exactly (it would leave a partly covered column).
+  const PixelRect shown{-310, -10, 683, 55};
+  device->clear(Color(0, 0, 0, 1));
+  // Wholly off the screen at its full size: not rasterised at all, so not at that size.
+  drawQuad(*device, plank.get(), {2000, 0, 1120, 90}, Color(), BlendMode::Blend);
+  drawQuad(*device, plank.get(), shown, Color(), BlendMode::Blend);
+  EXPECT_EQ(std::make_pair(plank->rasterWidth(), plank->rasterHeight()), std::make_pair(684, 55));
+  EXPECT_TRUE(plank->opaque()) << "the smaller raster fills every pixel up to its edges";
+  const Pixels screen = readAll(*device);
+  EXPECT_EQ(screen.at(31, 17), (Rgba{0xf0, 0xc0, 0x20, 255})) << "the blob in the middle";
+  for (int x : {0, 20, 63}) EXPECT_EQ(screen.at(x, 44), (Rgba{0x30, 0x50, 0xa0, 255})) << "its top row, " << x;
+
+  struct Step {
+    const char* what;
+    PixelRect rect;
+    int rasterW;  // after the draw
+    bool newPixels;
+  } steps[] = {
+      {"smaller draws keep the raster", {0, 0, 56, 5}, 684, false},
+      {"a little larger still fits", {0, 0, 700, 56}, 684, false},
+      {"notably larger grows it, with room ahead", {0, 0, 896, 72}, 1120, true},
+  };
+  for (const Step& s : steps) {
+    const std::uint32_t before = plank->version();
+    drawQuad(*device, plank.get(), s.rect, Color(), BlendMode::Blend);
+    EXPECT_EQ(plank->rasterWidth(), s.rasterW) << s.what;
+    EXPECT_EQ(plank->version() != before, s.newPixels) << s.what;
+  }
+
+  // Into a render target: its full size, whatever the screen asked for first.
+  auto shownThenTarget = [&](bool screenFirst) {
+    device->clearTextureCache();
+    auto fresh = device->loadTexture(path, 2.0f, &error);
+    EXPECT_TRUE(fresh) << error;
+    if (screenFirst) drawQuad(*device, fresh.get(), {0, 0, 300, 24}, Color(), BlendMode::Blend);
+    EXPECT_EQ(fresh->rasterWidth(), screenFirst ? 300 : 1120);
+    auto target = makeTarget(64, 48);
+    device->setTarget(target.get());
+    device->clear(Color(0, 0, 0, 0));
+    drawQuad(*device, fresh.get(), {-500, 3, 1120, 90}, Color(), BlendMode::Blend);
+    EXPECT_EQ(fresh->rasterWidth(), 1120);
+    Pixels px = readAll(*device);
+    device->setTarget(nullptr);
+    return px.data;
+  };
+  EXPECT_EQ(shownThenTarget(true), shownThenTarget(false));
+  std::remove(path.c_str());
 }
 
 TEST_F(GraphicsDeviceTest, MissingFilesGiveAnErrorNamingTheFile) {
