@@ -251,6 +251,7 @@ bool GraphicsDevice::toggleFullscreen() {
 }
 
 void GraphicsDevice::setTarget(RenderTarget* target) {
+  if (target) target->remake(*this);
   std::shared_ptr<Texture> texture = target ? target->texture() : nullptr;
   target_ = texture;
   exactTarget_ = target && !target->showsOnScreenOnly();

@@ -50,6 +50,7 @@ class Texture : public Asset {
 
  private:
   friend class GraphicsDevice;
+  friend class RenderTarget;
   Texture(SDL_Texture* texture, int width, int height)
       : texture_(texture), width_(width), height_(height), rasterW_(width), rasterH_(height) {}
   // Called by the device as it shuts down: SDL textures must die before their renderer.

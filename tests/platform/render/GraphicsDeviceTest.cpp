@@ -545,6 +545,34 @@ TEST_F(GraphicsDeviceTest, SvgsAreRasterisedAtTheSizeTheScreenShowsThem) {
   std::remove(path.c_str());
 }
 
+// A target read back after each render can let go of its pixels in between; the next render
+// into it starts from transparent black again, at the same size.
+TEST_F(GraphicsDeviceTest, ATargetThatDroppedItsPixelsGetsThemBackClearedWhenDrawnInto) {
+  auto target = makeTarget(16, 12);
+  device->setTarget(target.get());
+  device->clear(Color(1, 0, 0, 1));
+  device->setTarget(nullptr);
+  target->dropPixels();
+  EXPECT_FALSE(target->hasPixels());
+  EXPECT_EQ(target->texture()->sdl(), nullptr);
+  EXPECT_EQ(std::make_pair(target->width(), target->height()), std::make_pair(16, 12));
+  target->dropPixels();  // twice is once
+
+  device->setTarget(target.get());
+  EXPECT_TRUE(target->hasPixels());
+  EXPECT_EQ(std::make_pair(device->targetWidth(), device->targetHeight()), std::make_pair(16, 12));
+  EXPECT_EQ(readAll(*device).at(8, 6), (Rgba{0, 0, 0, 0}));
+  drawQuad(*device, whiteTexture.get(), {2, 2, 4, 4}, Color(0, 0, 1, 1), BlendMode::None);
+  const Pixels px = readAll(*device);
+  EXPECT_EQ(px.at(3, 3), (Rgba{0, 0, 255, 255}));
+  EXPECT_EQ(px.at(10, 3), (Rgba{0, 0, 0, 0}));
+  device->setTarget(nullptr);
+  // Drawn elsewhere as a picture it shows what it holds again.
+  device->clear(Color(0, 0, 0, 1));
+  drawQuad(*device, target->texture().get(), {0, 0, 16, 12}, Color(), BlendMode::None);
+  EXPECT_EQ(readAll(*device).at(3, 3), (Rgba{0, 0, 255, 255}));
+}
+
 TEST_F(GraphicsDeviceTest, MissingFilesGiveAnErrorNamingTheFile) {
   for (const char* file : {"/no/such/dir/ghost.png", "/no/such/dir/ghost.svg"}) {
     std::string error;
