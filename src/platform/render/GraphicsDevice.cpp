@@ -8,6 +8,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define HS_WIDE_BLEND 1
+#elif defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/render/RenderTarget.h"
 
@@ -364,6 +370,70 @@ bool GraphicsDevice::worthDrawing(const Vertex* v, int count) const {
 }
 
 namespace {
+#if defined(HS_WIDE_BLEND)
+// blendRow eight pixels at a time, on processors with 256-bit integer lanes; returns how many
+// it blended (a multiple of eight).
+__attribute__((target("avx2"))) int blendRowWide(const std::uint32_t* s, std::uint32_t* d, int n) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i top = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i one = _mm256_set1_epi16(1);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    __m256i halves[2];
+    for (int k = 0; k < 2; ++k) {
+      const __m256i s16 = k ? _mm256_unpackhi_epi8(sv, zero) : _mm256_unpacklo_epi8(sv, zero);
+      const __m256i d16 = k ? _mm256_unpackhi_epi8(dv, zero) : _mm256_unpacklo_epi8(dv, zero);
+      __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
+      a = _mm256_slli_epi16(_mm256_add_epi16(a, _mm256_srli_epi16(_mm256_add_epi16(a, one), 8)), 1);
+      halves[k] = _mm256_add_epi16(d16, _mm256_mulhi_epi16(_mm256_slli_epi16(_mm256_sub_epi16(s16, d16), 7), a));
+    }
+    const __m256i out = _mm256_packus_epi16(halves[0], halves[1]);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
+                        _mm256_or_si256(_mm256_andnot_si256(top, out), _mm256_and_si256(top, dv)));
+  }
+  return i;
+}
+#endif
+
+// Blends straight-alpha ARGB pixels over the screen's XRGB ones the way SDL's own blitter
+// does, d + (s - d) * a / 256 per channel (floored; alpha 255 gives s itself), keeping the
+// screen's top byte; four at a time where the processor has 128-bit integer lanes, which
+// SDL's blitter does not use.
+void blendRow(const std::uint32_t* s, std::uint32_t* d, int n) {
+  int i = 0;
+#if defined(HS_WIDE_BLEND)
+  static const bool wide = __builtin_cpu_supports("avx2");
+  if (wide) i = blendRowWide(s, d, n);
+#endif
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i top = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i one = _mm_set1_epi16(1);
+  // Two pixels in 16-bit lanes: (s - d) * 128 and 2 * a (a up to 256) both fit, and their
+  // product's high half is (s - d) * a / 256.
+  auto half = [&](__m128i s16, __m128i d16) {
+    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+    a = _mm_slli_epi16(_mm_add_epi16(a, _mm_srli_epi16(_mm_add_epi16(a, one), 8)), 1);
+    return _mm_add_epi16(d16, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(s16, d16), 7), a));
+  };
+  for (; i + 4 <= n; i += 4) {
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    const __m128i out = _mm_packus_epi16(half(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero)),
+                                         half(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(_mm_andnot_si128(top, out), _mm_and_si128(top, dv)));
+  }
+#endif
+  for (; i < n; ++i) {
+    const std::uint32_t sp = s[i], dp = d[i], a = (sp >> 24) + ((sp >> 24) + 1) / 256;
+    const std::uint32_t rb = dp & 0xFF00FFu, g = dp & 0xFF00u;
+    d[i] = (dp & 0xFF000000u) | ((rb + ((((sp & 0xFF00FFu) - rb) * a) >> 8)) & 0xFF00FFu) |
+           ((g + ((((sp & 0xFF00u) - g) * a) >> 8)) & 0xFF00u);
+  }
+}
+
 // One axis of an upright copy: the picture's pixels [p, p + pw) land on [d, d + dw) of a target
 // [0, size). Keeps only the whole pixels that reach the target, and where they land.
 void clipToTarget(float d, float dw, int p, int pw, float size, float& outD, float& outDw, int& outP,
@@ -454,6 +524,10 @@ bool GraphicsDevice::drawUprightQuad(const Texture* texture, const Vertex* v, in
       const std::uint8_t tint[4] = {colorByte(k.r), colorByte(k.g), colorByte(k.b), colorByte(k.a)};
       bool tinted = false;
       SDL_Texture* from = scaledFor(*texture, part, clipped, src, dst, tint, &tinted);
+      const bool plain = tint[0] == 255 && tint[1] == 255 && tint[2] == 255 && tint[3] == 255;
+      if (from == texture->scaled_ && texture->scaledReadable_ && mode == BlendMode::Blend && (tinted || plain) &&
+          blendCopy(from, part, clipped))
+        return true;
       modulate(from);
       // SDL's blitters for tinted pictures are several times slower than its plain ones.
       if (tinted) {
@@ -523,9 +597,27 @@ SDL_Texture* GraphicsDevice::scaledFor(const Texture& texture, SDL_Rect& src, SD
     SDL_RenderCopy(renderer_, original, nullptr, nullptr);
     SDL_SetTextureColorMod(original, 255, 255, 255);
     SDL_SetTextureAlphaMod(original, 255);
+    // On a headless screen the device blends the copy itself (blendCopy), from pixels it can
+    // read: they move into a texture it may lock.
+    bool readable = false;
+    if (headlessSurface_)
+      if (SDL_Texture* kept = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, w, h)) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        readable = SDL_LockTexture(kept, nullptr, &pixels, &pitch) == 0 &&
+                   SDL_RenderReadPixels(renderer_, nullptr, kTextureFormat, pixels, pitch) == 0;
+        if (pixels) SDL_UnlockTexture(kept);
+        if (readable) {
+          SDL_DestroyTexture(made);
+          made = kept;
+        } else {
+          SDL_DestroyTexture(kept);
+        }
+      }
     SDL_SetRenderTarget(renderer_, previous);
     SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
     if (t.scaled_) SDL_DestroyTexture(t.scaled_);
+    t.scaledReadable_ = readable;
     if (wanted != kPlain) ++t.tintedCopies_;
     t.scaled_ = made;
     t.scaledW_ = w;
@@ -545,6 +637,30 @@ SDL_Texture* GraphicsDevice::scaledFor(const Texture& texture, SDL_Rect& src, SD
   dst = {std::trunc(dst.x), std::trunc(dst.y), static_cast<float>(src.w), static_cast<float>(src.h)};
   *tinted = t.scaledTint_ == packedTint;
   return t.scaled_;
+}
+
+// SDL's blitter blends a pixel several times slower than it copies one, and a full-screen
+// overlay (the grain) would cost more than the rest of the frame: on the headless screen, whose
+// pixels the device holds, it blends the steady copy itself.
+bool GraphicsDevice::blendCopy(SDL_Texture* copy, const SDL_Rect& src, const SDL_FRect& dst) {
+  if (!headlessSurface_ || !target_.expired() || SDL_MUSTLOCK(headlessSurface_)) return false;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(copy, nullptr, &pixels, &pitch) != 0) return false;
+  SDL_RenderFlush(renderer_);  // what was drawn before lands first
+  int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y), sx = src.x, sy = src.y, w = src.w, h = src.h;
+  if (x < 0) sx -= x, w += x, x = 0;
+  if (y < 0) sy -= y, h += y, y = 0;
+  w = std::min(w, headlessSurface_->w - x);
+  h = std::min(h, headlessSurface_->h - y);
+  auto* screen = static_cast<std::uint8_t*>(headlessSurface_->pixels);
+  for (int row = 0; row < h; ++row)
+    blendRow(reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels) +
+                                                    static_cast<std::ptrdiff_t>(sy + row) * pitch) + sx,
+             reinterpret_cast<std::uint32_t*>(screen + static_cast<std::ptrdiff_t>(y + row) * headlessSurface_->pitch) + x,
+             w);
+  SDL_UnlockTexture(copy);
+  return true;
 }
 
 void GraphicsDevice::drawUnsplit(SDL_Texture* sdlTexture, const Vertex* vertices, int count,
@@ -862,6 +978,7 @@ bool GraphicsDevice::rasterise(Texture& texture, float detail, std::string* why)
   // A copy scaled from the old pixels would not match the new ones.
   if (texture.scaled_) SDL_DestroyTexture(texture.scaled_);
   texture.scaled_ = nullptr;
+  texture.scaledReadable_ = false;
   texture.scaledW_ = texture.scaledH_ = 0;
   texture.askedW_ = texture.askedH_ = 0;
   texture.texture_ = made;

@@ -74,6 +74,7 @@ class Texture : public Asset {
   // size and tint, so those draws are plain copies or blends (software renderer; see
   // GraphicsDevice::drawUprightQuad).
   SDL_Texture* scaled_ = nullptr;
+  bool scaledReadable_ = false;  // a texture the device may lock and read (headless screens)
   int scaledW_ = 0, scaledH_ = 0;
   std::uint32_t scaledTint_ = 0;  // RGBA bytes baked into the copy
   int askedW_ = 0, askedH_ = 0;   // the size and tint the latest upright draw wanted

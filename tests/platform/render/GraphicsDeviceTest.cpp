@@ -410,6 +410,39 @@ TEST_F(GraphicsDeviceTest, SteadyScaledDrawsOnTheScreenShowTheSamePicture) {
   EXPECT_EQ(frames[2].data, frames[3].data) << "a steady size draws the same every frame";
 }
 
+// On the headless screen the device blends a steady copy itself: partly off any edge it shows
+// what SDL's own blending of the first draw showed, and leaves every other pixel alone.
+TEST_F(GraphicsDeviceTest, SteadyBlendsOnTheHeadlessScreenMatchSdlsAtEveryEdge) {
+  // 24 x 24 texels of varied colour and alpha, drawn at their size faded: the steady copy has
+  // the fade baked in, the first draw is SDL's own faded blend.
+  std::vector<std::uint8_t> rgba;
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 24; ++x) {
+      const std::uint8_t px[4] = {static_cast<std::uint8_t>(x * 10), static_cast<std::uint8_t>(y * 10), 200,
+                                  static_cast<std::uint8_t>(x == 0 ? 0 : 15 + 10 * y)};
+      rgba.insert(rgba.end(), px, px + 4);
+    }
+  const PixelRect places[] = {{10, 10, 24, 24}, {-13, 5, 24, 24}, {50, 30, 24, 24}, {20, -9, 24, 24}, {-30, -30, 24, 24}};
+  for (const PixelRect& at : places) {
+    SCOPED_TRACE(std::to_string(at.x) + "," + std::to_string(at.y));
+    auto texture = device->createTexture(24, 24, rgba.data());
+    auto frame = [&] {
+      device->clear(Color::fromBytes(30, 90, 150));
+      drawQuad(*device, texture.get(), at, Color(1, 1, 1, 0.8f), BlendMode::Blend);
+      return readAll(*device);
+    };
+    const Pixels first = frame();  // SDL fades and blends this one
+    frame();
+    const Pixels steady = frame();
+    for (int y = 0; y < first.h; ++y)
+      for (int x = 0; x < first.w; ++x) {
+        const bool inside = x >= at.x && x < at.x + at.w && y >= at.y && y < at.y + at.h;
+        if (!inside) ASSERT_EQ(steady.at(x, y), (Rgba{30, 90, 150, 255})) << x << "," << y;
+        for (int ch = 0; ch < 3; ++ch) ASSERT_NEAR(steady.at(x, y)[ch], first.at(x, y)[ch], 3) << x << "," << y;
+      }
+  }
+}
+
 // A picture drawn upright with a steady tint gets a copy with the tint baked in; two tints in
 // turn (a row of buttons, one of them pressed) must each keep showing their own colour.
 TEST_F(GraphicsDeviceTest, SteadyTintsShowTheirOwnColourWhateverWasDrawnBefore) {
