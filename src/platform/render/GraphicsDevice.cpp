@@ -66,6 +66,17 @@ bool allOpaque(const std::uint8_t* rgba, int w, int h, int pitch) {
   return true;
 }
 
+// Whether every pixel of 32-bit rows is the same, and which.
+bool oneColour(const std::uint8_t* pixels, int w, int h, int pitch, std::uint32_t* colour) {
+  std::memcpy(colour, pixels, 4);
+  for (int y = 0; y < h; ++y) {
+    const std::uint8_t* row = pixels + static_cast<size_t>(y) * pitch;
+    for (int x = 0; x < w; ++x)
+      if (std::memcmp(row + x * 4, colour, 4) != 0) return false;
+  }
+  return true;
+}
+
 // A whole number of pixels: "120", "120px", "120.0"; false for units, percentages, fractions.
 bool wholePixels(const std::string& v, int* out) {
   char* end = nullptr;
@@ -496,6 +507,19 @@ bool GraphicsDevice::drawUprightQuad(const Texture* texture, const Vertex* v, in
   }
   for (float t : {uLeft, uRight, vBottom, vTop})
     if (t < -1e-5f || t > 1 + 1e-5f) return false;  // edge pixels stretched: the triangle way
+  // A picture of one colour (a fade's cover) is a filled rectangle: SDL would scale it into a
+  // temporary picture of the rectangle's size at every draw. Not into the map, which keeps
+  // SDL's own pixels.
+  if (texture->uniform_ && !exactTarget_) {
+    const std::uint32_t c = texture->uniformArgb_;
+    auto times = [](std::uint32_t texel, float tint) {
+      return static_cast<Uint8>((texel & 0xFFu) * colorByte(tint) / 255u);
+    };
+    SDL_SetRenderDrawBlendMode(renderer_, toSdl(mode));
+    SDL_SetRenderDrawColor(renderer_, times(c >> 16, k.r), times(c >> 8, k.g), times(c, k.b), times(c >> 24, k.a));
+    SDL_RenderFillRectF(renderer_, &dst);
+    return true;
+  }
   int tw = 0, th = 0;
   SDL_QueryTexture(sdlTexture, nullptr, nullptr, &tw, &th);
   const float u0 = std::min(uLeft, uRight), u1 = std::max(uLeft, uRight);
@@ -713,10 +737,11 @@ void GraphicsDevice::present(bool keepForScreenshot) {
     // The back buffer is undefined after presenting, so read it now.
     keptW_ = width();
     keptH_ = height();
-    kept_.resize(static_cast<size_t>(keptW_) * keptH_ * 4);
-    // Top row first, as the PNG writer takes it, so saving needs no second copy.
+    // Three bytes a pixel (the screen is opaque) and the top row first, as the PNG writer
+    // takes them, so saving needs no second copy.
+    kept_.resize(static_cast<size_t>(keptW_) * keptH_ * 3);
     const SDL_Rect all{0, 0, keptW_, keptH_};
-    if (SDL_RenderReadPixels(renderer_, &all, kRgbaFormat, kept_.data(), keptW_ * 4) != 0) {
+    if (SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_RGB24, kept_.data(), keptW_ * 3) != 0) {
       kept_.clear();
       keptW_ = keptH_ = 0;
     }
@@ -730,7 +755,7 @@ bool GraphicsDevice::saveScreenshot(const std::string& pngPath, std::string* err
     return false;
   }
   SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormatFrom(kept_.data(), keptW_, keptH_, 32, keptW_ * 4, kRgbaFormat);
+      SDL_CreateRGBSurfaceWithFormatFrom(kept_.data(), keptW_, keptH_, 24, keptW_ * 3, SDL_PIXELFORMAT_RGB24);
   if (!surface) {
     setError(error, std::string("cannot save screenshot: ") + SDL_GetError());
     return false;
@@ -965,9 +990,10 @@ bool GraphicsDevice::rasterise(Texture& texture, float detail, std::string* why)
     }
   }
   if (!surface) return false;
-  bool opaque = false;
+  bool opaque = false, uniform = false;
+  std::uint32_t colour = 0;
   const int w = surface->w, h = surface->h;
-  SDL_Texture* made = textureFromSurface(surface, &opaque, why);
+  SDL_Texture* made = textureFromSurface(surface, &opaque, why, &uniform, &colour);
   SDL_FreeSurface(surface);
   if (!made) return false;
   SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
@@ -983,6 +1009,8 @@ bool GraphicsDevice::rasterise(Texture& texture, float detail, std::string* why)
   texture.askedW_ = texture.askedH_ = 0;
   texture.texture_ = made;
   texture.opaque_ = opaque;
+  texture.uniform_ = uniform;
+  texture.uniformArgb_ = colour;
   texture.rasterW_ = w;
   texture.rasterH_ = h;
   texture.detail_ = detail;
@@ -1027,7 +1055,8 @@ void GraphicsDevice::fitRaster(const Texture& texture, const Vertex* vertices, i
     std::fprintf(stderr, "huestick: cannot rasterise '%s' again: %s\n", t.file_.c_str(), why.c_str());
 }
 
-SDL_Texture* GraphicsDevice::textureFromSurface(SDL_Surface* surface, bool* opaque, std::string* error) {
+SDL_Texture* GraphicsDevice::textureFromSurface(SDL_Surface* surface, bool* opaque, std::string* error,
+                                               bool* uniform, std::uint32_t* uniformArgb) {
   // Converting first keeps straight alpha and avoids palette or colour-key surprises.
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, kTextureFormat, 0);
   if (!rgba) {
@@ -1036,8 +1065,10 @@ SDL_Texture* GraphicsDevice::textureFromSurface(SDL_Surface* surface, bool* opaq
   }
   SDL_Texture* sdlTexture = SDL_CreateTextureFromSurface(renderer_, rgba);
   *opaque = false;
+  if (uniform) *uniform = false;
   if (sdlTexture && SDL_LockSurface(rgba) == 0) {
     *opaque = allOpaque(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch);
+    if (uniform) *uniform = oneColour(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch, uniformArgb);
     SDL_UnlockSurface(rgba);
   }
   SDL_FreeSurface(rgba);
@@ -1047,12 +1078,15 @@ SDL_Texture* GraphicsDevice::textureFromSurface(SDL_Surface* surface, bool* opaq
 
 std::shared_ptr<Texture> GraphicsDevice::createTextureFromSurface(SDL_Surface* surface,
                                                                   std::string* error) {
-  bool opaque = false;
-  SDL_Texture* sdlTexture = textureFromSurface(surface, &opaque, error);
+  bool opaque = false, uniform = false;
+  std::uint32_t colour = 0;
+  SDL_Texture* sdlTexture = textureFromSurface(surface, &opaque, error, &uniform, &colour);
   if (!sdlTexture) return nullptr;
   auto texture = adoptTexture(sdlTexture);
   if (texture) {
     texture->opaque_ = opaque;
+    texture->uniform_ = uniform;
+    texture->uniformArgb_ = colour;
     texture->fixedPixels_ = true;
   }
   return texture;

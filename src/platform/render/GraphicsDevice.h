@@ -121,7 +121,9 @@ class GraphicsDevice {
   /// Wraps a texture made on this renderer so it is released with the device.
   std::shared_ptr<Texture> adoptTexture(SDL_Texture* texture);
   // The SDL texture and whether it is opaque, from a decoded surface.
-  SDL_Texture* textureFromSurface(SDL_Surface* surface, bool* opaque, std::string* error);
+  // `uniform` (if given) tells whether every pixel is the one colour `uniformArgb`.
+  SDL_Texture* textureFromSurface(SDL_Surface* surface, bool* opaque, std::string* error,
+                                  bool* uniform = nullptr, std::uint32_t* uniformArgb = nullptr);
   void track(const std::shared_ptr<Texture>& texture);
   /// A texture holding a copy of `surface` (any format; top row first, as SDL has it).
   std::shared_ptr<Texture> createTextureFromSurface(SDL_Surface* surface, std::string* error);
@@ -162,7 +164,7 @@ class GraphicsDevice {
   std::vector<std::weak_ptr<Texture>> made_;
   std::map<std::pair<std::string, float>, std::shared_ptr<Texture>> cache_;
 
-  std::vector<std::uint8_t> kept_;  // last frame kept for a screenshot, rows top-down
+  std::vector<std::uint8_t> kept_;  // last frame kept for a screenshot: RGB bytes, rows top-down
   int keptW_ = 0, keptH_ = 0;
   std::vector<float> scratchXY_, scratchUV_;  // reused per draw call
   std::vector<std::uint8_t> scratchColors_;

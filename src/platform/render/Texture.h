@@ -65,6 +65,8 @@ class Texture : public Asset {
   GraphicsDevice* rasteriser_ = nullptr;
   float detail_ = 1;  // raster size / logical size, at most 1
   mutable bool opaque_ = false;
+  bool uniform_ = false;  // every pixel is uniformArgb_ (loaded pictures only)
+  std::uint32_t uniformArgb_ = 0;
   // A picture whose size its file's header gave: decoded by this device at its first use.
   GraphicsDevice* pending_ = nullptr;
   std::string file_;

@@ -443,6 +443,44 @@ TEST_F(GraphicsDeviceTest, SteadyBlendsOnTheHeadlessScreenMatchSdlsAtEveryEdge) 
   }
 }
 
+// A picture of one colour (a fade's cover) stretched over the screen is drawn as a filled
+// rectangle: the same pixels SDL's own scaled, tinted copy gives in a render target.
+TEST_F(GraphicsDeviceTest, OneColourPicturesFillWhatTheirCopyWouldCover) {
+  const std::string path = testing::TempDir() + "hs_cover.svg";
+  {
+    std::ofstream svg(path);
+    svg << "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'><rect width='16' height='16' "
+           "fill='#204060'/></svg>";
+  }
+  std::string error;
+  auto cover = device->loadTexture(path, 1.0f, &error);
+  ASSERT_TRUE(cover) << error;
+  struct Case {
+    PixelRect rect;
+    Color tint;
+  } cases[] = {
+      {{-20, -20, 120, 100}, Color(1, 1, 1, 1)},        // over the whole screen, opaque
+      {{5, 7, 40, 30}, Color(1, 1, 1, 0.35f)},          // fading
+      {{10, 3, 33, 20}, Color(0.5f, 1, 0.25f, 0.8f)},   // tinted and faded
+  };
+  auto target = makeTarget(64, 48);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rect.x) + "," + std::to_string(c.rect.y));
+    device->clear(Color::fromBytes(200, 100, 50));
+    drawQuad(*device, cover.get(), c.rect, c.tint, BlendMode::Blend);
+    const Pixels screen = readAll(*device);
+    device->setTarget(target.get());
+    device->clear(Color::fromBytes(200, 100, 50));
+    drawQuad(*device, cover.get(), c.rect, c.tint, BlendMode::Blend);
+    const Pixels sdl = readAll(*device);
+    device->setTarget(nullptr);
+    for (int y = 0; y < screen.h; ++y)
+      for (int x = 0; x < screen.w; ++x)
+        for (int ch = 0; ch < 3; ++ch) ASSERT_NEAR(screen.at(x, y)[ch], sdl.at(x, y)[ch], 1) << x << "," << y;
+  }
+  std::remove(path.c_str());
+}
+
 // A picture drawn upright with a steady tint gets a copy with the tint baked in; two tints in
 // turn (a row of buttons, one of them pressed) must each keep showing their own colour.
 TEST_F(GraphicsDeviceTest, SteadyTintsShowTheirOwnColourWhateverWasDrawnBefore) {
