@@ -572,6 +572,71 @@ bool GraphicsDevice::drawUprightQuad(const Texture* texture, const Vertex* v, in
   return true;
 }
 
+// The picture at w x h with `tint` (RGBA bytes, or none) multiplied in, scaled linearly as
+// SDL's own copy does it, in a texture the device may lock; null if it cannot make one. Its
+// pixels are read back once at their own size and scaled here, so the copy never sits in a
+// render target beside itself (a screen-sized copy would need twice its memory for a moment).
+SDL_Texture* GraphicsDevice::scaledOnCpu(const Texture& texture, int w, int h, const std::uint8_t* tint) {
+  SDL_Texture* original = texture.texture_;
+  const int sw = texture.rasterW_, sh = texture.rasterH_;
+  std::vector<std::uint32_t> from(static_cast<size_t>(sw) * sh);
+  SDL_Texture* scratch = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, sw, sh);
+  if (!scratch) return nullptr;
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, scratch);
+  SDL_SetTextureBlendMode(original, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(original, 255, 255, 255);
+  SDL_SetTextureAlphaMod(original, 255);
+  SDL_RenderCopy(renderer_, original, nullptr, nullptr);
+  const bool read = SDL_RenderReadPixels(renderer_, nullptr, kTextureFormat, from.data(), sw * 4) == 0;
+  SDL_SetRenderTarget(renderer_, previous);
+  SDL_DestroyTexture(scratch);
+  if (!read) return nullptr;
+  SDL_Texture* made = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, w, h);
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (!made || SDL_LockTexture(made, nullptr, &pixels, &pitch) != 0) {
+    if (made) SDL_DestroyTexture(made);
+    return nullptr;
+  }
+  // Sample centres: destination pixel i reads the source at (i + 0.5) * s / d - 0.5, between
+  // two neighbours with a weight out of 256, clamped at the edges.
+  struct Tap {
+    int a, b, wb;
+  };
+  auto taps = [](int d, int s) {
+    std::vector<Tap> out(static_cast<size_t>(d));
+    for (int i = 0; i < d; ++i) {
+      const double at = std::clamp((i + 0.5) * s / d - 0.5, 0.0, static_cast<double>(s - 1));
+      const int a = static_cast<int>(at);
+      out[static_cast<size_t>(i)] = {a, std::min(a + 1, s - 1), static_cast<int>(std::lround((at - a) * 256))};
+    }
+    return out;
+  };
+  const std::vector<Tap> xs = taps(w, sw), ys = taps(h, sh);
+  const std::uint32_t m[4] = {tint ? tint[2] : 255u, tint ? tint[1] : 255u, tint ? tint[0] : 255u, tint ? tint[3] : 255u};
+  for (int y = 0; y < h; ++y) {
+    const Tap& ty = ys[static_cast<size_t>(y)];
+    const std::uint32_t* r0 = &from[static_cast<size_t>(ty.a) * sw];
+    const std::uint32_t* r1 = &from[static_cast<size_t>(ty.b) * sw];
+    auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
+    for (int x = 0; x < w; ++x) {
+      const Tap& tx = xs[static_cast<size_t>(x)];
+      std::uint32_t px = 0;
+      for (int c = 0; c < 4; ++c) {  // blue, green, red, alpha: ARGB8888 from the low byte up
+        auto ch = [&](std::uint32_t p) { return static_cast<int>((p >> (8 * c)) & 0xFFu); };
+        const int top = ch(r0[tx.a]) * (256 - tx.wb) + ch(r0[tx.b]) * tx.wb;
+        const int bottom = ch(r1[tx.a]) * (256 - tx.wb) + ch(r1[tx.b]) * tx.wb;
+        const auto v = static_cast<std::uint32_t>((top * (256 - ty.wb) + bottom * ty.wb + (1 << 15)) >> 16);
+        px |= (v * m[c] / 255u) << (8 * c);
+      }
+      out[x] = px;
+    }
+  }
+  SDL_UnlockTexture(made);
+  return made;
+}
+
 // SDL's software renderer scales a blended or tinted copy through a temporary picture made and
 // filtered on every draw, and blends tinted pixels in a generic, much slower loop. A picture
 // shown upright at one size and tint frame after frame (backgrounds, buttons, terrain, the
@@ -609,36 +674,25 @@ SDL_Texture* GraphicsDevice::scaledFor(const Texture& texture, SDL_Rect& src, SD
   t.askedH_ = h;
   t.askedTint_ = wanted;
   if (!(t.scaled_ && t.scaledW_ == w && t.scaledH_ == h && t.scaledTint_ == wanted) && again) {
-    SDL_Texture* made = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!made) return original;
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    SDL_SetRenderTarget(renderer_, made);
-    // Replacing, not blending: the copy holds the tinted pixels themselves, alpha included.
-    SDL_SetTextureBlendMode(original, SDL_BLENDMODE_NONE);
     const bool bake = wanted != kPlain;
-    SDL_SetTextureColorMod(original, bake ? tint[0] : 255, bake ? tint[1] : 255, bake ? tint[2] : 255);
-    SDL_SetTextureAlphaMod(original, bake ? tint[3] : 255);
-    SDL_RenderCopy(renderer_, original, nullptr, nullptr);
-    SDL_SetTextureColorMod(original, 255, 255, 255);
-    SDL_SetTextureAlphaMod(original, 255);
-    // On a headless screen the device blends the copy itself (blendCopy), from pixels it can
-    // read: they move into a texture it may lock.
-    bool readable = false;
-    if (headlessSurface_)
-      if (SDL_Texture* kept = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, w, h)) {
-        void* pixels = nullptr;
-        int pitch = 0;
-        readable = SDL_LockTexture(kept, nullptr, &pixels, &pitch) == 0 &&
-                   SDL_RenderReadPixels(renderer_, nullptr, kTextureFormat, pixels, pitch) == 0;
-        if (pixels) SDL_UnlockTexture(kept);
-        if (readable) {
-          SDL_DestroyTexture(made);
-          made = kept;
-        } else {
-          SDL_DestroyTexture(kept);
-        }
-      }
-    SDL_SetRenderTarget(renderer_, previous);
+    // On a headless screen the device blends the copy itself (blendCopy), so it makes it where
+    // it can read it; elsewhere SDL scales it into a target.
+    SDL_Texture* made = headlessSurface_ ? scaledOnCpu(texture, w, h, bake ? tint : nullptr) : nullptr;
+    const bool readable = made != nullptr;
+    if (!made) {
+      made = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+      if (!made) return original;
+      SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+      SDL_SetRenderTarget(renderer_, made);
+      // Replacing, not blending: the copy holds the tinted pixels themselves, alpha included.
+      SDL_SetTextureBlendMode(original, SDL_BLENDMODE_NONE);
+      SDL_SetTextureColorMod(original, bake ? tint[0] : 255, bake ? tint[1] : 255, bake ? tint[2] : 255);
+      SDL_SetTextureAlphaMod(original, bake ? tint[3] : 255);
+      SDL_RenderCopy(renderer_, original, nullptr, nullptr);
+      SDL_SetTextureColorMod(original, 255, 255, 255);
+      SDL_SetTextureAlphaMod(original, 255);
+      SDL_SetRenderTarget(renderer_, previous);
+    }
     SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
     if (t.scaled_) SDL_DestroyTexture(t.scaled_);
     t.scaledReadable_ = readable;

@@ -144,6 +144,7 @@ class GraphicsDevice {
   // `*tinted` set, or the texture itself.
   SDL_Texture* scaledFor(const Texture& texture, SDL_Rect& src, SDL_FRect& dst, const SDL_Rect& whole,
                          const SDL_FRect& wholeDst, const std::uint8_t tint[4], bool* tinted);
+  SDL_Texture* scaledOnCpu(const Texture& texture, int w, int h, const std::uint8_t* tint);
   // Blends `src` of a steady copy held where the device can read it onto the headless screen
   // at `dst` (whole pixels, `src`'s size); false where it cannot, to leave the draw to SDL.
   bool blendCopy(SDL_Texture* copy, const SDL_Rect& src, const SDL_FRect& dst);
