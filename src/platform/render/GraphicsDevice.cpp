@@ -661,7 +661,13 @@ SDL_Texture* GraphicsDevice::scaledFor(const Texture& texture, SDL_Rect& src, SD
   const std::uint32_t wanted = t.tintedCopies_ < kMaxTintedCopies ? packedTint : kPlain;
   const bool atSize = std::fabs(wholeDst.w - static_cast<float>(whole.w)) < 0.5f &&
                       std::fabs(wholeDst.h - static_cast<float>(whole.h)) < 0.5f;
-  if (atSize && wanted == kPlain) return original;  // SDL's own copy is as fast
+  if (atSize && wanted == kPlain) {
+    // SDL's own copy is as fast, one texel to one pixel, placed as it places a copy: a size
+    // a fraction of a pixel off (a picture rasterised at the size it shows) would have it
+    // scale the whole picture at every draw.
+    dst = {std::trunc(dst.x), std::trunc(dst.y), static_cast<float>(src.w), static_cast<float>(src.h)};
+    return original;
+  }
   const double sx = atSize ? 1.0 : wholeDst.w / whole.w, sy = atSize ? 1.0 : wholeDst.h / whole.h;
   const int w = static_cast<int>(std::lround(texture.rasterW_ * sx));
   const int h = static_cast<int>(std::lround(texture.rasterH_ * sy));

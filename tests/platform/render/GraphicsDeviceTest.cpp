@@ -410,6 +410,35 @@ TEST_F(GraphicsDeviceTest, SteadyScaledDrawsOnTheScreenShowTheSamePicture) {
   EXPECT_EQ(frames[2].data, frames[3].data) << "a steady size draws the same every frame";
 }
 
+// A picture drawn on the screen within half a pixel of its own size (as a picture rasterised at
+// the size it shows is) lands texel for texel, even cut at the screen's edge: never scaled.
+TEST_F(GraphicsDeviceTest, PicturesWithinHalfAPixelOfTheirSizeLandTexelForTexel) {
+  std::vector<std::uint8_t> stripes;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 80; ++x) {
+      const std::uint8_t v = x % 2 ? 255 : 0;
+      const std::uint8_t px[4] = {v, v, v, 255};
+      stripes.insert(stripes.end(), px, px + 4);
+    }
+  auto texture = device->createTexture(80, 8, stripes.data());
+  ASSERT_TRUE(texture);
+  for (float x : {-7.3f, 3.0f, -20.6f}) {
+    device->clear(Color(1, 0, 0, 1));
+    const Color white;
+    GraphicsDevice::Vertex v[4] = {{{x, 10}, {0, 0}, white}, {{x + 79.6f, 10}, {1, 0}, white},
+                                   {{x + 79.6f, 18}, {1, 1}, white}, {{x, 18}, {0, 1}, white}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    device->drawTriangles(texture.get(), v, 4, indices, 6, BlendMode::Blend);
+    const Pixels px = readAll(*device);
+    // Inside the picture, a pixel clear of its ends either way.
+    for (int i = std::max(0, static_cast<int>(x) + 1); i < std::min(px.w, static_cast<int>(x) + 79); ++i) {
+      const Rgba got = px.at(i, 14);
+      EXPECT_TRUE(got == (Rgba{0, 0, 0, 255}) || got == (Rgba{255, 255, 255, 255}))
+          << "at " << x << ": pixel " << i << " is " << got[0];
+    }
+  }
+}
+
 // On the headless screen the device blends a steady copy itself: partly off any edge it shows
 // what SDL's own blending of the first draw showed, and leaves every other pixel alone.
 TEST_F(GraphicsDeviceTest, SteadyBlendsOnTheHeadlessScreenMatchSdlsAtEveryEdge) {
