@@ -28,6 +28,7 @@
 #include "platform/render/GraphicsDevice.h"
 #include "platform/render/Image.h"
 #include "platform/render/RenderTarget.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -72,9 +73,10 @@ void loadOrDie(hs::Engine& engine, int buildIndex) {
 // Stickers as the drop leaves them: terrain pieces of both colours, turned, under the level.
 void placeStickers(hs::Engine& engine, int count) {
   hs::GameObject* holder = engine.find("levelHolder");
+  // Copies of the level's own terrain pieces, whatever the level calls them.
   std::vector<hs::GameObject*> pieces;
-  for (const char* name : {"red_slope", "red_step", "red_wall", "blue_plateau", "blue_ledge"})
-    if (hs::GameObject* o = engine.find(name)) pieces.push_back(o);
+  for (std::size_t i = 0; holder && i < holder->childCount() && pieces.size() < 5; ++i)
+    if (holder->child(i)->getComponent<hs::SpriteRenderer>()) pieces.push_back(holder->child(i));
   if (!holder || pieces.empty()) {
     std::fprintf(stderr, "bench: level 3 has no levelHolder or terrain pieces\n");
     std::exit(1);

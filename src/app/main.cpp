@@ -1,10 +1,19 @@
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <string>
 #include <vector>
 
 #include "app/App.h"
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // Pictures of about a screen's size come and go (rasterised pictures before they become
+  // textures, scaled copies, the screenshot): in mappings of their own they give their memory
+  // back when they go, where in the heap they leave holes that later ones do not fit.
+  mallopt(M_MMAP_THRESHOLD, 2 << 20);
+#endif
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string exe;
 #ifdef __linux__

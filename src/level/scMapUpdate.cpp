@@ -70,6 +70,8 @@ void scMapUpdate::onPostRender(Camera& camera) {
   }
   if (gameController) gameController->mapTexture = map_texture;
   camera.setEnabled(false);
+  // The image holds the map now: the target's pixels wait for the next capture unmade.
+  if (map_render) map_render->dropPixels();
 }
 
 }  // namespace hs

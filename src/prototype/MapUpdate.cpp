@@ -43,6 +43,8 @@ void MapUpdate::onPostRender(Camera& camera) {
   map_texture->apply();
   if (gameController) gameController->mapTexture = map_texture;
   camera.setEnabled(false);
+  // The image holds the map now: the target's pixels wait for the next capture unmade.
+  if (map_render) map_render->dropPixels();
 }
 
 }  // namespace hs

@@ -99,6 +99,7 @@ TEST(scMapUpdate, CapturesInTheFirstFrameThenSwitchesTheCameraOff) {
   EXPECT_EQ(lv.camera->targetTexture(), lv.map->map_render.get());
   EXPECT_EQ(lv.map->map_render->width(), 1280);
   EXPECT_EQ(lv.map->map_render->height(), 720);
+  EXPECT_FALSE(lv.map->map_render->hasPixels()) << "between captures the image alone holds the map";
 
   lv.game.run(3);
   EXPECT_EQ(lv.probe->renders, 1);  // on demand only

@@ -14,7 +14,7 @@ bool sameColor(const Color& a, const Color& b) { return a.r == b.r && a.g == b.g
 }  // namespace
 
 bool ComposedLayer::Key::operator==(const Key& o) const {
-  if (texture.get() != o.texture.get() || !sameColor(color, o.color)) return false;
+  if (texture.get() != o.texture.get() || version != o.version || !sameColor(color, o.color)) return false;
   for (int i = 0; i < 4; ++i)
     if (screen[i].x != o.screen[i].x || screen[i].y != o.screen[i].y || uvs[i].x != o.uvs[i].x ||
         uvs[i].y != o.uvs[i].y)
@@ -51,6 +51,7 @@ RenderTarget* ComposedLayer::target(GraphicsDevice& device) {
     target_.reset();
     std::string error;
     target_ = RenderTarget::create(device, w_, h_, 0, &error);
+    if (target_) target_->setShowsOnScreenOnly(true);
   }
   return target_.get();
 }

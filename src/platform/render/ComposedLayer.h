@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,7 @@ class ComposedLayer {
     Vec2 screen[4];
     Vec2 uvs[4];
     Color color;
+    std::uint32_t version = 0;  // the texture's, as it was drawn
     bool operator==(const Key& o) const;
   };
 

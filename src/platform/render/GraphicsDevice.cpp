@@ -8,6 +8,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define HS_WIDE_BLEND 1
+#elif defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/render/RenderTarget.h"
 
@@ -22,6 +28,13 @@ constexpr Uint32 kRgbaFormat = SDL_PIXELFORMAT_RGBA32;
 constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 // Tinted copies one picture may make before it keeps a plain one (see scaledFor).
 constexpr int kMaxTintedCopies = 8;
+// An SVG drawn on the screen is rasterised at the size it shows, but at least this share of its
+// full size, so one first drawn tiny (popping in) is not rasterised again at each step it grows.
+constexpr float kMinDetail = 0.25f;
+// A draw needing this many times the pixels along an axis that the raster holds rasterises it
+// again, with room for this much more, so a zoom or a growing animation does it about once.
+constexpr float kRegrow = 1.1f;
+constexpr float kRegrowAhead = 1.25f;
 
 void setError(std::string* error, const std::string& message) {
   if (error) *error = message;
@@ -49,6 +62,17 @@ bool allOpaque(const std::uint8_t* rgba, int w, int h, int pitch) {
     const std::uint8_t* row = rgba + static_cast<size_t>(y) * pitch;
     for (int x = 0; x < w; ++x)
       if (row[x * 4 + 3] != 255) return false;
+  }
+  return true;
+}
+
+// Whether every pixel of 32-bit rows is the same, and which.
+bool oneColour(const std::uint8_t* pixels, int w, int h, int pitch, std::uint32_t* colour) {
+  std::memcpy(colour, pixels, 4);
+  for (int y = 0; y < h; ++y) {
+    const std::uint8_t* row = pixels + static_cast<size_t>(y) * pitch;
+    for (int x = 0; x < w; ++x)
+      if (std::memcmp(row + x * 4, colour, 4) != 0) return false;
   }
   return true;
 }
@@ -244,8 +268,10 @@ bool GraphicsDevice::toggleFullscreen() {
 }
 
 void GraphicsDevice::setTarget(RenderTarget* target) {
+  if (target) target->remake(*this);
   std::shared_ptr<Texture> texture = target ? target->texture() : nullptr;
   target_ = texture;
+  exactTarget_ = target && !target->showsOnScreenOnly();
   SDL_SetRenderTarget(renderer_, texture ? texture->sdl() : nullptr);
 }
 
@@ -302,9 +328,11 @@ void splitInto(const Vertex& a, const Vertex& b, const Vertex& c, float maxArea,
 void GraphicsDevice::drawTriangles(const Texture* texture, const Vertex* vertices, int count,
                                    const int* indices, int indexCount, BlendMode mode) {
   if (!vertices || count <= 0) return;
+  // Off the target: not even decoded, so what a scene keeps out of sight costs nothing.
+  if (!worthDrawing(vertices, count)) return;
+  if (texture && (texture->pending_ || texture->rasteriser_)) fitRaster(*texture, vertices, count, indices, indexCount);
   SDL_Texture* sdlTexture = texture ? texture->sdl() : nullptr;
   if (texture && !sdlTexture) return;  // its device is gone
-  if (!worthDrawing(vertices, count)) return;
   // An opaque picture drawn at full alpha replaces what is under it either way; copying is
   // much cheaper than blending on the software renderer.
   if (mode == BlendMode::Blend && texture && texture->opaque() &&
@@ -353,6 +381,70 @@ bool GraphicsDevice::worthDrawing(const Vertex* v, int count) const {
 }
 
 namespace {
+#if defined(HS_WIDE_BLEND)
+// blendRow eight pixels at a time, on processors with 256-bit integer lanes; returns how many
+// it blended (a multiple of eight).
+__attribute__((target("avx2"))) int blendRowWide(const std::uint32_t* s, std::uint32_t* d, int n) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i top = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i one = _mm256_set1_epi16(1);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    __m256i halves[2];
+    for (int k = 0; k < 2; ++k) {
+      const __m256i s16 = k ? _mm256_unpackhi_epi8(sv, zero) : _mm256_unpacklo_epi8(sv, zero);
+      const __m256i d16 = k ? _mm256_unpackhi_epi8(dv, zero) : _mm256_unpacklo_epi8(dv, zero);
+      __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
+      a = _mm256_slli_epi16(_mm256_add_epi16(a, _mm256_srli_epi16(_mm256_add_epi16(a, one), 8)), 1);
+      halves[k] = _mm256_add_epi16(d16, _mm256_mulhi_epi16(_mm256_slli_epi16(_mm256_sub_epi16(s16, d16), 7), a));
+    }
+    const __m256i out = _mm256_packus_epi16(halves[0], halves[1]);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
+                        _mm256_or_si256(_mm256_andnot_si256(top, out), _mm256_and_si256(top, dv)));
+  }
+  return i;
+}
+#endif
+
+// Blends straight-alpha ARGB pixels over the screen's XRGB ones the way SDL's own blitter
+// does, d + (s - d) * a / 256 per channel (floored; alpha 255 gives s itself), keeping the
+// screen's top byte; four at a time where the processor has 128-bit integer lanes, which
+// SDL's blitter does not use.
+void blendRow(const std::uint32_t* s, std::uint32_t* d, int n) {
+  int i = 0;
+#if defined(HS_WIDE_BLEND)
+  static const bool wide = __builtin_cpu_supports("avx2");
+  if (wide) i = blendRowWide(s, d, n);
+#endif
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i top = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i one = _mm_set1_epi16(1);
+  // Two pixels in 16-bit lanes: (s - d) * 128 and 2 * a (a up to 256) both fit, and their
+  // product's high half is (s - d) * a / 256.
+  auto half = [&](__m128i s16, __m128i d16) {
+    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+    a = _mm_slli_epi16(_mm_add_epi16(a, _mm_srli_epi16(_mm_add_epi16(a, one), 8)), 1);
+    return _mm_add_epi16(d16, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(s16, d16), 7), a));
+  };
+  for (; i + 4 <= n; i += 4) {
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    const __m128i out = _mm_packus_epi16(half(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero)),
+                                         half(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(_mm_andnot_si128(top, out), _mm_and_si128(top, dv)));
+  }
+#endif
+  for (; i < n; ++i) {
+    const std::uint32_t sp = s[i], dp = d[i], a = (sp >> 24) + ((sp >> 24) + 1) / 256;
+    const std::uint32_t rb = dp & 0xFF00FFu, g = dp & 0xFF00u;
+    d[i] = (dp & 0xFF000000u) | ((rb + ((((sp & 0xFF00FFu) - rb) * a) >> 8)) & 0xFF00FFu) |
+           ((g + ((((sp & 0xFF00u) - g) * a) >> 8)) & 0xFF00u);
+  }
+}
+
 // One axis of an upright copy: the picture's pixels [p, p + pw) land on [d, d + dw) of a target
 // [0, size). Keeps only the whole pixels that reach the target, and where they land.
 void clipToTarget(float d, float dw, int p, int pw, float size, float& outD, float& outDw, int& outP,
@@ -415,6 +507,19 @@ bool GraphicsDevice::drawUprightQuad(const Texture* texture, const Vertex* v, in
   }
   for (float t : {uLeft, uRight, vBottom, vTop})
     if (t < -1e-5f || t > 1 + 1e-5f) return false;  // edge pixels stretched: the triangle way
+  // A picture of one colour (a fade's cover) is a filled rectangle: SDL would scale it into a
+  // temporary picture of the rectangle's size at every draw. Not into the map, which keeps
+  // SDL's own pixels.
+  if (texture->uniform_ && !exactTarget_) {
+    const std::uint32_t c = texture->uniformArgb_;
+    auto times = [](std::uint32_t texel, float tint) {
+      return static_cast<Uint8>((texel & 0xFFu) * colorByte(tint) / 255u);
+    };
+    SDL_SetRenderDrawBlendMode(renderer_, toSdl(mode));
+    SDL_SetRenderDrawColor(renderer_, times(c >> 16, k.r), times(c >> 8, k.g), times(c, k.b), times(c >> 24, k.a));
+    SDL_RenderFillRectF(renderer_, &dst);
+    return true;
+  }
   int tw = 0, th = 0;
   SDL_QueryTexture(sdlTexture, nullptr, nullptr, &tw, &th);
   const float u0 = std::min(uLeft, uRight), u1 = std::max(uLeft, uRight);
@@ -443,6 +548,10 @@ bool GraphicsDevice::drawUprightQuad(const Texture* texture, const Vertex* v, in
       const std::uint8_t tint[4] = {colorByte(k.r), colorByte(k.g), colorByte(k.b), colorByte(k.a)};
       bool tinted = false;
       SDL_Texture* from = scaledFor(*texture, part, clipped, src, dst, tint, &tinted);
+      const bool plain = tint[0] == 255 && tint[1] == 255 && tint[2] == 255 && tint[3] == 255;
+      if (from == texture->scaled_ && texture->scaledReadable_ && mode == BlendMode::Blend && (tinted || plain) &&
+          blendCopy(from, part, clipped))
+        return true;
       modulate(from);
       // SDL's blitters for tinted pictures are several times slower than its plain ones.
       if (tinted) {
@@ -461,6 +570,71 @@ bool GraphicsDevice::drawUprightQuad(const Texture* texture, const Vertex* v, in
     SDL_SetTextureAlphaMod(sdlTexture, 255);
   }
   return true;
+}
+
+// The picture at w x h with `tint` (RGBA bytes, or none) multiplied in, scaled linearly as
+// SDL's own copy does it, in a texture the device may lock; null if it cannot make one. Its
+// pixels are read back once at their own size and scaled here, so the copy never sits in a
+// render target beside itself (a screen-sized copy would need twice its memory for a moment).
+SDL_Texture* GraphicsDevice::scaledOnCpu(const Texture& texture, int w, int h, const std::uint8_t* tint) {
+  SDL_Texture* original = texture.texture_;
+  const int sw = texture.rasterW_, sh = texture.rasterH_;
+  std::vector<std::uint32_t> from(static_cast<size_t>(sw) * sh);
+  SDL_Texture* scratch = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, sw, sh);
+  if (!scratch) return nullptr;
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, scratch);
+  SDL_SetTextureBlendMode(original, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(original, 255, 255, 255);
+  SDL_SetTextureAlphaMod(original, 255);
+  SDL_RenderCopy(renderer_, original, nullptr, nullptr);
+  const bool read = SDL_RenderReadPixels(renderer_, nullptr, kTextureFormat, from.data(), sw * 4) == 0;
+  SDL_SetRenderTarget(renderer_, previous);
+  SDL_DestroyTexture(scratch);
+  if (!read) return nullptr;
+  SDL_Texture* made = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, w, h);
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (!made || SDL_LockTexture(made, nullptr, &pixels, &pitch) != 0) {
+    if (made) SDL_DestroyTexture(made);
+    return nullptr;
+  }
+  // Sample centres: destination pixel i reads the source at (i + 0.5) * s / d - 0.5, between
+  // two neighbours with a weight out of 256, clamped at the edges.
+  struct Tap {
+    int a, b, wb;
+  };
+  auto taps = [](int d, int s) {
+    std::vector<Tap> out(static_cast<size_t>(d));
+    for (int i = 0; i < d; ++i) {
+      const double at = std::clamp((i + 0.5) * s / d - 0.5, 0.0, static_cast<double>(s - 1));
+      const int a = static_cast<int>(at);
+      out[static_cast<size_t>(i)] = {a, std::min(a + 1, s - 1), static_cast<int>(std::lround((at - a) * 256))};
+    }
+    return out;
+  };
+  const std::vector<Tap> xs = taps(w, sw), ys = taps(h, sh);
+  const std::uint32_t m[4] = {tint ? tint[2] : 255u, tint ? tint[1] : 255u, tint ? tint[0] : 255u, tint ? tint[3] : 255u};
+  for (int y = 0; y < h; ++y) {
+    const Tap& ty = ys[static_cast<size_t>(y)];
+    const std::uint32_t* r0 = &from[static_cast<size_t>(ty.a) * sw];
+    const std::uint32_t* r1 = &from[static_cast<size_t>(ty.b) * sw];
+    auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
+    for (int x = 0; x < w; ++x) {
+      const Tap& tx = xs[static_cast<size_t>(x)];
+      std::uint32_t px = 0;
+      for (int c = 0; c < 4; ++c) {  // blue, green, red, alpha: ARGB8888 from the low byte up
+        auto ch = [&](std::uint32_t p) { return static_cast<int>((p >> (8 * c)) & 0xFFu); };
+        const int top = ch(r0[tx.a]) * (256 - tx.wb) + ch(r0[tx.b]) * tx.wb;
+        const int bottom = ch(r1[tx.a]) * (256 - tx.wb) + ch(r1[tx.b]) * tx.wb;
+        const auto v = static_cast<std::uint32_t>((top * (256 - ty.wb) + bottom * ty.wb + (1 << 15)) >> 16);
+        px |= (v * m[c] / 255u) << (8 * c);
+      }
+      out[x] = px;
+    }
+  }
+  SDL_UnlockTexture(made);
+  return made;
 }
 
 // SDL's software renderer scales a blended or tinted copy through a temporary picture made and
@@ -487,33 +661,47 @@ SDL_Texture* GraphicsDevice::scaledFor(const Texture& texture, SDL_Rect& src, SD
   const std::uint32_t wanted = t.tintedCopies_ < kMaxTintedCopies ? packedTint : kPlain;
   const bool atSize = std::fabs(wholeDst.w - static_cast<float>(whole.w)) < 0.5f &&
                       std::fabs(wholeDst.h - static_cast<float>(whole.h)) < 0.5f;
-  if (atSize && wanted == kPlain) return original;  // SDL's own copy is as fast
+  if (atSize && wanted == kPlain) {
+    // SDL's own copy is as fast, one texel to one pixel, placed as it places a copy: a size
+    // a fraction of a pixel off (a picture rasterised at the size it shows) would have it
+    // scale the whole picture at every draw.
+    dst = {std::trunc(dst.x), std::trunc(dst.y), static_cast<float>(src.w), static_cast<float>(src.h)};
+    return original;
+  }
   const double sx = atSize ? 1.0 : wholeDst.w / whole.w, sy = atSize ? 1.0 : wholeDst.h / whole.h;
-  const int w = static_cast<int>(std::lround(texture.width_ * sx));
-  const int h = static_cast<int>(std::lround(texture.height_ * sy));
-  // Copies bigger than a few screens would cost more memory than they save time.
-  const double limit = 4.0 * width() * height();
+  const int w = static_cast<int>(std::lround(texture.rasterW_ * sx));
+  const int h = static_cast<int>(std::lround(texture.rasterH_ * sy));
+  // A copy much bigger than the screen would cost more memory than it saves time: most of it
+  // lies off the screen. An overlay with a little room beyond the screen (the grain) fits.
+  const double limit = 1.25 * width() * height();
   if (w < 1 || h < 1 || static_cast<double>(w) * h > limit) return original;
   const bool again = t.askedW_ == w && t.askedH_ == h && t.askedTint_ == wanted;
   t.askedW_ = w;
   t.askedH_ = h;
   t.askedTint_ = wanted;
   if (!(t.scaled_ && t.scaledW_ == w && t.scaledH_ == h && t.scaledTint_ == wanted) && again) {
-    SDL_Texture* made = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!made) return original;
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    SDL_SetRenderTarget(renderer_, made);
-    // Replacing, not blending: the copy holds the tinted pixels themselves, alpha included.
-    SDL_SetTextureBlendMode(original, SDL_BLENDMODE_NONE);
     const bool bake = wanted != kPlain;
-    SDL_SetTextureColorMod(original, bake ? tint[0] : 255, bake ? tint[1] : 255, bake ? tint[2] : 255);
-    SDL_SetTextureAlphaMod(original, bake ? tint[3] : 255);
-    SDL_RenderCopy(renderer_, original, nullptr, nullptr);
-    SDL_SetTextureColorMod(original, 255, 255, 255);
-    SDL_SetTextureAlphaMod(original, 255);
-    SDL_SetRenderTarget(renderer_, previous);
+    // On a headless screen the device blends the copy itself (blendCopy), so it makes it where
+    // it can read it; elsewhere SDL scales it into a target.
+    SDL_Texture* made = headlessSurface_ ? scaledOnCpu(texture, w, h, bake ? tint : nullptr) : nullptr;
+    const bool readable = made != nullptr;
+    if (!made) {
+      made = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+      if (!made) return original;
+      SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+      SDL_SetRenderTarget(renderer_, made);
+      // Replacing, not blending: the copy holds the tinted pixels themselves, alpha included.
+      SDL_SetTextureBlendMode(original, SDL_BLENDMODE_NONE);
+      SDL_SetTextureColorMod(original, bake ? tint[0] : 255, bake ? tint[1] : 255, bake ? tint[2] : 255);
+      SDL_SetTextureAlphaMod(original, bake ? tint[3] : 255);
+      SDL_RenderCopy(renderer_, original, nullptr, nullptr);
+      SDL_SetTextureColorMod(original, 255, 255, 255);
+      SDL_SetTextureAlphaMod(original, 255);
+      SDL_SetRenderTarget(renderer_, previous);
+    }
     SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
     if (t.scaled_) SDL_DestroyTexture(t.scaled_);
+    t.scaledReadable_ = readable;
     if (wanted != kPlain) ++t.tintedCopies_;
     t.scaled_ = made;
     t.scaledW_ = w;
@@ -524,7 +712,7 @@ SDL_Texture* GraphicsDevice::scaledFor(const Texture& texture, SDL_Rect& src, SD
   // A copy tinted otherwise cannot be tinted again; a plain one is tinted while drawing.
   if (t.scaledTint_ != kPlain && t.scaledTint_ != packedTint) return original;
   // The same texels on the copy, drawn one copy pixel to one target pixel.
-  const double fx = static_cast<double>(w) / texture.width_, fy = static_cast<double>(h) / texture.height_;
+  const double fx = static_cast<double>(w) / texture.rasterW_, fy = static_cast<double>(h) / texture.rasterH_;
   const int x0 = static_cast<int>(std::lround(src.x * fx)), x1 = static_cast<int>(std::lround((src.x + src.w) * fx));
   const int y0 = static_cast<int>(std::lround(src.y * fy)), y1 = static_cast<int>(std::lround((src.y + src.h) * fy));
   if (x1 <= x0 || y1 <= y0) return original;
@@ -533,6 +721,30 @@ SDL_Texture* GraphicsDevice::scaledFor(const Texture& texture, SDL_Rect& src, SD
   dst = {std::trunc(dst.x), std::trunc(dst.y), static_cast<float>(src.w), static_cast<float>(src.h)};
   *tinted = t.scaledTint_ == packedTint;
   return t.scaled_;
+}
+
+// SDL's blitter blends a pixel several times slower than it copies one, and a full-screen
+// overlay (the grain) would cost more than the rest of the frame: on the headless screen, whose
+// pixels the device holds, it blends the steady copy itself.
+bool GraphicsDevice::blendCopy(SDL_Texture* copy, const SDL_Rect& src, const SDL_FRect& dst) {
+  if (!headlessSurface_ || !target_.expired() || SDL_MUSTLOCK(headlessSurface_)) return false;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(copy, nullptr, &pixels, &pitch) != 0) return false;
+  SDL_RenderFlush(renderer_);  // what was drawn before lands first
+  int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y), sx = src.x, sy = src.y, w = src.w, h = src.h;
+  if (x < 0) sx -= x, w += x, x = 0;
+  if (y < 0) sy -= y, h += y, y = 0;
+  w = std::min(w, headlessSurface_->w - x);
+  h = std::min(h, headlessSurface_->h - y);
+  auto* screen = static_cast<std::uint8_t*>(headlessSurface_->pixels);
+  for (int row = 0; row < h; ++row)
+    blendRow(reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels) +
+                                                    static_cast<std::ptrdiff_t>(sy + row) * pitch) + sx,
+             reinterpret_cast<std::uint32_t*>(screen + static_cast<std::ptrdiff_t>(y + row) * headlessSurface_->pitch) + x,
+             w);
+  SDL_UnlockTexture(copy);
+  return true;
 }
 
 void GraphicsDevice::drawUnsplit(SDL_Texture* sdlTexture, const Vertex* vertices, int count,
@@ -585,10 +797,11 @@ void GraphicsDevice::present(bool keepForScreenshot) {
     // The back buffer is undefined after presenting, so read it now.
     keptW_ = width();
     keptH_ = height();
-    kept_.resize(static_cast<size_t>(keptW_) * keptH_ * 4);
-    // Top row first, as the PNG writer takes it, so saving needs no second copy.
+    // Three bytes a pixel (the screen is opaque) and the top row first, as the PNG writer
+    // takes them, so saving needs no second copy.
+    kept_.resize(static_cast<size_t>(keptW_) * keptH_ * 3);
     const SDL_Rect all{0, 0, keptW_, keptH_};
-    if (SDL_RenderReadPixels(renderer_, &all, kRgbaFormat, kept_.data(), keptW_ * 4) != 0) {
+    if (SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_RGB24, kept_.data(), keptW_ * 3) != 0) {
       kept_.clear();
       keptW_ = keptH_ = 0;
     }
@@ -602,7 +815,7 @@ bool GraphicsDevice::saveScreenshot(const std::string& pngPath, std::string* err
     return false;
   }
   SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormatFrom(kept_.data(), keptW_, keptH_, 32, keptW_ * 4, kRgbaFormat);
+      SDL_CreateRGBSurfaceWithFormatFrom(kept_.data(), keptW_, keptH_, 24, keptW_ * 3, SDL_PIXELFORMAT_RGB24);
   if (!surface) {
     setError(error, std::string("cannot save screenshot: ") + SDL_GetError());
     return false;
@@ -639,6 +852,7 @@ std::shared_ptr<Texture> GraphicsDevice::loadTexture(const std::string& file, fl
       texture->pending_ = this;
       texture->file_ = file;
       texture->svgScale_ = svg ? svgScale : 1.0f;
+      if (svg) texture->rasteriser_ = this;
       texture->fixedPixels_ = true;
       texture->setPath(file);
       track(texture);
@@ -733,30 +947,176 @@ bool GraphicsDevice::pngSize(SDL_RWops* rw, int* w, int* h) {
   return true;
 }
 
-void GraphicsDevice::decodePending(Texture& texture) {
+void GraphicsDevice::decodePending(Texture& texture, float detail) {
   std::string why;
-  const bool svg = endsWithSvg(texture.file_);
-  SDL_Surface* surface = decodePicture(texture.file_, svg, texture.svgScale_, &why);
-  if (surface && (surface->w != texture.width_ || surface->h != texture.height_)) {
-    why = "decoded at " + std::to_string(surface->w) + "x" + std::to_string(surface->h) + ", not the " +
-          std::to_string(texture.width_) + "x" + std::to_string(texture.height_) + " its header gives";
-    SDL_FreeSurface(surface);
-    surface = nullptr;
-  }
-  bool opaque = false;
-  SDL_Texture* made = surface ? textureFromSurface(surface, &opaque, &why) : nullptr;
-  if (surface) SDL_FreeSurface(surface);
-  if (!made) {
+  // A smaller raster that fails is tried once more at full size, so the picture still shows.
+  if (!rasterise(texture, detail, &why) && !(detail < 1 && rasterise(texture, 1, &why)))
     std::fprintf(stderr, "huestick: cannot load texture '%s': %s\n", texture.file_.c_str(), why.c_str());
-    return;
-  }
-  SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
-  texture.texture_ = made;
-  texture.opaque_ = opaque;
 }
 
-SDL_Texture* GraphicsDevice::textureFromSurface(SDL_Surface* surface, bool* opaque, std::string* error) {
+namespace {
+
+// Drops attribute `name` (with the white space before it) from a tag's text.
+void eraseAttribute(std::string& tag, const char* name) {
+  const std::string key = std::string(name) + "=";
+  for (std::size_t at = tag.find(key); at != std::string::npos; at = tag.find(key, at + 1)) {
+    const std::size_t q = at + key.size();
+    if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1])) || q >= tag.size() ||
+        (tag[q] != '"' && tag[q] != '\''))
+      continue;
+    const std::size_t close = tag.find(tag[q], q + 1);
+    if (close == std::string::npos) return;
+    tag.erase(at - 1, close + 1 - (at - 1));
+    return;
+  }
+}
+
+// Rasterises an SVG at exactly w x h: its root tag is given that size and told to stretch its
+// view box to it, so the drawing fills every pixel (a uniform scale would leave a partly
+// covered column or row along one edge, a seam where opaque pictures meet).
+SDL_Surface* rasteriseSvgAt(const std::string& file, int w, int h, std::string* why) {
+  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+  if (!rw) {
+    *why = SDL_GetError();
+    return nullptr;
+  }
+  const Sint64 size = SDL_RWsize(rw);
+  std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+  const bool read = size > 0 && SDL_RWread(rw, text.data(), 1, text.size()) == text.size();
+  SDL_RWclose(rw);
+  const std::size_t open = read ? text.find("<svg") : std::string::npos;
+  const std::size_t close = open == std::string::npos ? open : text.find('>', open);
+  if (close == std::string::npos) {
+    *why = "no <svg> root tag";
+    return nullptr;
+  }
+  std::string tag = text.substr(open, close - open);
+  // Without a view box the drawing's own units are the size its root tag states.
+  double box[4] = {0, 0, std::strtod(attribute(tag, "width").c_str(), nullptr),
+                   std::strtod(attribute(tag, "height").c_str(), nullptr)};
+  std::string given = attribute(tag, "viewBox");
+  std::replace(given.begin(), given.end(), ',', ' ');
+  if (!given.empty() && std::sscanf(given.c_str(), "%lf %lf %lf %lf", &box[0], &box[1], &box[2], &box[3]) != 4) {
+    *why = "a view box of other than four numbers";
+    return nullptr;
+  }
+  if (!(box[2] > 0 && box[3] > 0)) {
+    *why = "no size in its root tag";
+    return nullptr;
+  }
+  // The rasteriser's float scale lands the far edges a hair inside the last pixels, which would
+  // then be partly covered: the drawing reaches a tenth of a pixel past them instead.
+  box[2] *= w / (w + 0.1);
+  box[3] *= h / (h + 0.1);
+  for (const char* name : {"width", "height", "viewBox", "preserveAspectRatio"}) eraseAttribute(tag, name);
+  char fitted[200];
+  std::snprintf(fitted, sizeof fitted, " viewBox=\"%.9g %.9g %.9g %.9g\" width=\"%d\" height=\"%d\" preserveAspectRatio=\"none\"",
+                box[0], box[1], box[2], box[3], w, h);
+  tag += fitted;
+  text.replace(open, close - open, tag);
+  SDL_RWops* mem = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+  SDL_Surface* surface = mem ? IMG_LoadSVG_RW(mem) : nullptr;
+  if (mem) SDL_RWclose(mem);
+  if (!surface) *why = IMG_GetError();
+  return surface;
+}
+
+}  // namespace
+
+// Makes the texture's pixels from its file: a PNG as it is, an SVG at `detail` of its full size
+// (each side rounded to whole pixels). A failure keeps whatever pixels it had.
+bool GraphicsDevice::rasterise(Texture& texture, float detail, std::string* why) {
+  const bool svg = endsWithSvg(texture.file_);
+  detail = svg ? std::clamp(detail, kMinDetail, 1.0f) : 1.0f;
+  SDL_Surface* surface = nullptr;
+  if (detail >= 1) {
+    surface = decodePicture(texture.file_, svg, texture.svgScale_, why);
+    // At full size the picture must be what its header said: sprite rectangles count in it.
+    if (surface && (surface->w != texture.width_ || surface->h != texture.height_)) {
+      *why = "decoded at " + std::to_string(surface->w) + "x" + std::to_string(surface->h) + ", not the " +
+             std::to_string(texture.width_) + "x" + std::to_string(texture.height_) + " its header gives";
+      SDL_FreeSurface(surface);
+      surface = nullptr;
+    }
+  } else {
+    const int w = std::max(1, static_cast<int>(std::lround(texture.width_ * detail)));
+    const int h = std::max(1, static_cast<int>(std::lround(texture.height_ * detail)));
+    surface = rasteriseSvgAt(texture.file_, w, h, why);
+    if (surface && (surface->w != w || surface->h != h)) {
+      *why = "rasterised at " + std::to_string(surface->w) + "x" + std::to_string(surface->h) + ", not " +
+             std::to_string(w) + "x" + std::to_string(h);
+      SDL_FreeSurface(surface);
+      surface = nullptr;
+    }
+  }
+  if (!surface) return false;
+  bool opaque = false, uniform = false;
+  std::uint32_t colour = 0;
+  const int w = surface->w, h = surface->h;
+  SDL_Texture* made = textureFromSurface(surface, &opaque, why, &uniform, &colour);
+  SDL_FreeSurface(surface);
+  if (!made) return false;
+  SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
+  // A first decode is the picture it stood for all along; only new pixels count as a change.
+  if (texture.texture_) ++texture.version_;
+  if (texture.texture_) SDL_DestroyTexture(texture.texture_);
+  // A copy scaled from the old pixels would not match the new ones.
+  if (texture.scaled_) SDL_DestroyTexture(texture.scaled_);
+  texture.scaled_ = nullptr;
+  texture.scaledReadable_ = false;
+  texture.scaledW_ = texture.scaledH_ = 0;
+  texture.askedW_ = texture.askedH_ = 0;
+  texture.texture_ = made;
+  texture.opaque_ = opaque;
+  texture.uniform_ = uniform;
+  texture.uniformArgb_ = colour;
+  texture.rasterW_ = w;
+  texture.rasterH_ = h;
+  texture.detail_ = detail;
+  return true;
+}
+
+float GraphicsDevice::pixelsPerTexel(const Vertex& a, const Vertex& b, const Vertex& c, int w, int h) {
+  // The triangle's mapping from texel steps to target pixel steps, M = P U^-1, and its
+  // largest singular value: the most a texel is stretched in any direction.
+  const double u1 = static_cast<double>(b.uv.x - a.uv.x) * w, v1 = static_cast<double>(b.uv.y - a.uv.y) * h;
+  const double u2 = static_cast<double>(c.uv.x - a.uv.x) * w, v2 = static_cast<double>(c.uv.y - a.uv.y) * h;
+  const double det = u1 * v2 - u2 * v1;
+  if (!(std::fabs(det) > 1e-9)) return 1;
+  const double x1 = b.position.x - a.position.x, y1 = b.position.y - a.position.y;
+  const double x2 = c.position.x - a.position.x, y2 = c.position.y - a.position.y;
+  const double m00 = (x1 * v2 - x2 * v1) / det, m01 = (x2 * u1 - x1 * u2) / det;
+  const double m10 = (y1 * v2 - y2 * v1) / det, m11 = (y2 * u1 - y1 * u2) / det;
+  const double f = m00 * m00 + m01 * m01 + m10 * m10 + m11 * m11, d = m00 * m11 - m01 * m10;
+  const double largest = std::sqrt(std::max(0.0, (f + std::sqrt(std::max(0.0, f * f - 4 * d * d))) / 2));
+  return std::isfinite(largest) ? static_cast<float>(largest) : 1.0f;
+}
+
+void GraphicsDevice::fitRaster(const Texture& texture, const Vertex* vertices, int count, const int* indices,
+                               int indexCount) {
+  auto& t = const_cast<Texture&>(texture);
+  const bool first = !t.texture_ && t.pending_;
+  if (!first && !(t.rasteriser_ && t.texture_ && t.detail_ < 1)) return;
+  float wanted = 1;
+  const int n = indices ? indexCount : count;
+  if (t.rasteriser_ && !exactTarget_ && n >= 3) {
+    auto at = [&](int k) -> const Vertex& { return vertices[indices ? indices[k] : k]; };
+    wanted = std::min(1.0f, pixelsPerTexel(at(0), at(1), at(2), t.width_, t.height_));
+  }
+  if (first) {
+    t.pending_ = nullptr;  // once, whatever comes of it
+    decodePending(t, wanted);
+    return;
+  }
+  if (wanted <= t.detail_ * kRegrow) return;
+  std::string why;
+  if (!rasterise(t, exactTarget_ ? 1.0f : std::min(1.0f, wanted * kRegrowAhead), &why))
+    std::fprintf(stderr, "huestick: cannot rasterise '%s' again: %s\n", t.file_.c_str(), why.c_str());
+}
+
+SDL_Texture* GraphicsDevice::textureFromSurface(SDL_Surface* surface, bool* opaque, std::string* error,
+                                               bool* uniform, std::uint32_t* uniformArgb) {
   // Converting first keeps straight alpha and avoids palette or colour-key surprises.
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, kTextureFormat, 0);
   if (!rgba) {
@@ -765,8 +1125,10 @@ SDL_Texture* GraphicsDevice::textureFromSurface(SDL_Surface* surface, bool* opaq
   }
   SDL_Texture* sdlTexture = SDL_CreateTextureFromSurface(renderer_, rgba);
   *opaque = false;
+  if (uniform) *uniform = false;
   if (sdlTexture && SDL_LockSurface(rgba) == 0) {
     *opaque = allOpaque(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch);
+    if (uniform) *uniform = oneColour(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch, uniformArgb);
     SDL_UnlockSurface(rgba);
   }
   SDL_FreeSurface(rgba);
@@ -776,12 +1138,15 @@ SDL_Texture* GraphicsDevice::textureFromSurface(SDL_Surface* surface, bool* opaq
 
 std::shared_ptr<Texture> GraphicsDevice::createTextureFromSurface(SDL_Surface* surface,
                                                                   std::string* error) {
-  bool opaque = false;
-  SDL_Texture* sdlTexture = textureFromSurface(surface, &opaque, error);
+  bool opaque = false, uniform = false;
+  std::uint32_t colour = 0;
+  SDL_Texture* sdlTexture = textureFromSurface(surface, &opaque, error, &uniform, &colour);
   if (!sdlTexture) return nullptr;
   auto texture = adoptTexture(sdlTexture);
   if (texture) {
     texture->opaque_ = opaque;
+    texture->uniform_ = uniform;
+    texture->uniformArgb_ = colour;
     texture->fixedPixels_ = true;
   }
   return texture;

@@ -106,9 +106,13 @@ class GraphicsDevice {
   /// The natural size an SVG file's root tag gives in whole pixels (width and height, else
   /// the viewBox), read without rasterising; false when it gives it any other way.
   static bool svgNaturalSize(SDL_RWops* rw, int* w, int* h);
-  /// Decodes a loaded picture whose decoding was put off until its first use (Texture::sdl);
-  /// a file that fails then leaves a picture that draws nothing, and says so on stderr.
-  void decodePending(Texture& texture);
+  /// Decodes a loaded picture whose decoding was put off until its first use (Texture::sdl),
+  /// an SVG at `detail` (0..1] of its full size; a file that fails then leaves a picture that
+  /// draws nothing, and says so on stderr.
+  void decodePending(Texture& texture, float detail);
+  /// Target pixels per texel (of width() x height()) along the most stretched direction of
+  /// the triangle's texture mapping; 1 when the triangle maps no area of the texture.
+  static float pixelsPerTexel(const Vertex& a, const Vertex& b, const Vertex& c, int w, int h);
   /// Drops the loader's cache; textures still held elsewhere live on.
   void clearTextureCache() { cache_.clear(); }
 
@@ -117,7 +121,9 @@ class GraphicsDevice {
   /// Wraps a texture made on this renderer so it is released with the device.
   std::shared_ptr<Texture> adoptTexture(SDL_Texture* texture);
   // The SDL texture and whether it is opaque, from a decoded surface.
-  SDL_Texture* textureFromSurface(SDL_Surface* surface, bool* opaque, std::string* error);
+  // `uniform` (if given) tells whether every pixel is the one colour `uniformArgb`.
+  SDL_Texture* textureFromSurface(SDL_Surface* surface, bool* opaque, std::string* error,
+                                  bool* uniform = nullptr, std::uint32_t* uniformArgb = nullptr);
   void track(const std::shared_ptr<Texture>& texture);
   /// A texture holding a copy of `surface` (any format; top row first, as SDL has it).
   std::shared_ptr<Texture> createTextureFromSurface(SDL_Surface* surface, std::string* error);
@@ -138,9 +144,20 @@ class GraphicsDevice {
   // `*tinted` set, or the texture itself.
   SDL_Texture* scaledFor(const Texture& texture, SDL_Rect& src, SDL_FRect& dst, const SDL_Rect& whole,
                          const SDL_FRect& wholeDst, const std::uint8_t tint[4], bool* tinted);
+  SDL_Texture* scaledOnCpu(const Texture& texture, int w, int h, const std::uint8_t* tint);
+  // Blends `src` of a steady copy held where the device can read it onto the headless screen
+  // at `dst` (whole pixels, `src`'s size); false where it cannot, to leave the draw to SDL.
+  bool blendCopy(SDL_Texture* copy, const SDL_Rect& src, const SDL_FRect& dst);
   void drawUnsplit(SDL_Texture* texture, const Vertex* vertices, int count, const int* indices,
                    int indexCount, BlendMode mode);
+  // An SVG picture drawn on the screen is rasterised at the size this draw shows it (or
+  // again, larger, when a draw needs notably more pixels than it holds); into a render
+  // target other than a screen-only one, at its full size.
+  void fitRaster(const Texture& texture, const Vertex* vertices, int count, const int* indices,
+                 int indexCount);
+  bool rasterise(Texture& texture, float detail, std::string* why);
   bool ownsVideo_ = false;
+  bool exactTarget_ = false;  // the current target is one whose pixels must not depend on the screen
   bool software_ = false;             // SDL's software renderer: large triangles are split
   std::vector<Vertex> splitScratch_;
 
@@ -148,7 +165,7 @@ class GraphicsDevice {
   std::vector<std::weak_ptr<Texture>> made_;
   std::map<std::pair<std::string, float>, std::shared_ptr<Texture>> cache_;
 
-  std::vector<std::uint8_t> kept_;  // last frame kept for a screenshot, rows top-down
+  std::vector<std::uint8_t> kept_;  // last frame kept for a screenshot: RGB bytes, rows top-down
   int keptW_ = 0, keptH_ = 0;
   std::vector<float> scratchXY_, scratchUV_;  // reused per draw call
   std::vector<std::uint8_t> scratchColors_;

@@ -6,13 +6,9 @@
 
 namespace hs {
 
-std::unique_ptr<RenderTarget> RenderTarget::create(GraphicsDevice& device, int w, int h,
-                                                   int depthBits, std::string* error) {
-  if (w <= 0 || h <= 0) {
-    if (error) *error = "render target size must be positive";
-    return nullptr;
-  }
-  SDL_Renderer* renderer = device.sdlRenderer();
+namespace {
+
+SDL_Texture* makeCleared(SDL_Renderer* renderer, int w, int h, std::string* error) {
   SDL_Texture* sdlTexture =
       SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!sdlTexture) {
@@ -28,7 +24,38 @@ std::unique_ptr<RenderTarget> RenderTarget::create(GraphicsDevice& device, int w
   SDL_RenderClear(renderer);
   SDL_SetRenderTarget(renderer, previous);
   SDL_SetRenderDrawColor(renderer, r, g, b, a);
+  return sdlTexture;
+}
+
+}  // namespace
+
+std::unique_ptr<RenderTarget> RenderTarget::create(GraphicsDevice& device, int w, int h,
+                                                   int depthBits, std::string* error) {
+  if (w <= 0 || h <= 0) {
+    if (error) *error = "render target size must be positive";
+    return nullptr;
+  }
+  SDL_Texture* sdlTexture = makeCleared(device.sdlRenderer(), w, h, error);
+  if (!sdlTexture) return nullptr;
   return std::unique_ptr<RenderTarget>(new RenderTarget(device.adoptTexture(sdlTexture), depthBits));
+}
+
+void RenderTarget::dropPixels() {
+  if (dropped_ || !texture_->texture_) return;  // a target whose device is gone has none either
+  SDL_DestroyTexture(texture_->texture_);
+  texture_->texture_ = nullptr;
+  dropped_ = true;
+}
+
+bool RenderTarget::remake(GraphicsDevice& device) {
+  if (!dropped_) return true;
+  SDL_Texture* sdlTexture = makeCleared(device.sdlRenderer(), width(), height(), nullptr);
+  if (!sdlTexture) return false;
+  SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(sdlTexture, SDL_ScaleModeLinear);
+  texture_->texture_ = sdlTexture;
+  dropped_ = false;
+  return true;
 }
 
 }  // namespace hs

@@ -23,13 +23,30 @@ class RenderTarget {
   int depthBits() const { return depthBits_; }
   /// The colour as a texture, for drawing the target elsewhere (uv 0, 0 = its bottom-left).
   const std::shared_ptr<Texture>& texture() const { return texture_; }
+  /// A target whose pixels only ever show on the screen (a camera's composed back drawings):
+  /// pictures drawn into it are rasterised at the size they show, as on the screen. Other
+  /// targets (the map the characters read) always get pictures at their full size, so what
+  /// they hold never depends on the screen's size or on what was drawn before.
+  bool showsOnScreenOnly() const { return screenOnly_; }
+  void setShowsOnScreenOnly(bool on) { screenOnly_ = on; }
+  /// Lets go of the pixels, keeping the size: for a target read back after each render and
+  /// not looked at in between (the map), so its memory is free while it waits. The next
+  /// GraphicsDevice::setTarget to it makes them again, cleared to transparent black; until
+  /// then it draws as nothing.
+  void dropPixels();
+  bool hasPixels() const { return !dropped_; }
 
  private:
+  friend class GraphicsDevice;
   RenderTarget(std::shared_ptr<Texture> texture, int depthBits)
       : texture_(std::move(texture)), depthBits_(depthBits) {}
+  // Makes the pixels dropPixels let go of; false (still without them) if the renderer cannot.
+  bool remake(GraphicsDevice& device);
 
   std::shared_ptr<Texture> texture_;
   int depthBits_ = 0;
+  bool screenOnly_ = false;
+  bool dropped_ = false;
 };
 
 }  // namespace hs

@@ -264,6 +264,7 @@ std::size_t Renderer::drawComposed(Camera& camera, const std::vector<std::size_t
     for (int i = 0; i < 4; ++i) key.screen[i] = f.toScreen.apply(d.corners[i]);
     std::copy(d.uvs, d.uvs + 4, key.uvs);
     key.color = d.color;
+    key.version = d.texture->version();
     f.keys.push_back(std::move(key));
   }
   std::unique_ptr<ComposedLayer>& layer = composed_[&camera];

@@ -26,9 +26,17 @@ class Texture : public Asset {
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
-  /// Size in texture pixels (at least 1 for a live texture).
+  /// Size in texture pixels (at least 1 for a live texture): what sprite rectangles and
+  /// pixels per unit count in. An SVG picture may hold fewer pixels (rasterWidth()).
   int width() const { return width_; }
   int height() const { return height_; }
+  /// The pixels the renderer's texture holds: width() x height(), or for an SVG rasterised
+  /// at the size it is drawn, as many as its draws have needed so far (never more than
+  /// width() x height()). Texture coordinates 0..1 span it either way.
+  int rasterWidth() const { return rasterW_; }
+  int rasterHeight() const { return rasterH_; }
+  /// Raised whenever the texture's pixels are made again at another raster size.
+  std::uint32_t version() const { return version_; }
   /// The renderer's texture; null once the device that made it was destroyed. A loaded
   /// picture is decoded here, on its first use, so pictures never shown cost nothing.
   SDL_Texture* sdl() const {
@@ -42,15 +50,23 @@ class Texture : public Asset {
 
  private:
   friend class GraphicsDevice;
+  friend class RenderTarget;
   Texture(SDL_Texture* texture, int width, int height)
-      : texture_(texture), width_(width), height_(height) {}
+      : texture_(texture), width_(width), height_(height), rasterW_(width), rasterH_(height) {}
   // Called by the device as it shuts down: SDL textures must die before their renderer.
   void release();
   void decode() const;
 
   mutable SDL_Texture* texture_ = nullptr;
   int width_ = 0, height_ = 0;
+  int rasterW_ = 0, rasterH_ = 0;
+  std::uint32_t version_ = 0;
+  // An SVG: the device that rasterises it again when a draw needs more pixels than it holds.
+  GraphicsDevice* rasteriser_ = nullptr;
+  float detail_ = 1;  // raster size / logical size, at most 1
   mutable bool opaque_ = false;
+  bool uniform_ = false;  // every pixel is uniformArgb_ (loaded pictures only)
+  std::uint32_t uniformArgb_ = 0;
   // A picture whose size its file's header gave: decoded by this device at its first use.
   GraphicsDevice* pending_ = nullptr;
   std::string file_;
@@ -60,6 +76,7 @@ class Texture : public Asset {
   // size and tint, so those draws are plain copies or blends (software renderer; see
   // GraphicsDevice::drawUprightQuad).
   SDL_Texture* scaled_ = nullptr;
+  bool scaledReadable_ = false;  // a texture the device may lock and read (headless screens)
   int scaledW_ = 0, scaledH_ = 0;
   std::uint32_t scaledTint_ = 0;  // RGBA bytes baked into the copy
   int askedW_ = 0, askedH_ = 0;   // the size and tint the latest upright draw wanted

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -409,6 +410,106 @@ TEST_F(GraphicsDeviceTest, SteadyScaledDrawsOnTheScreenShowTheSamePicture) {
   EXPECT_EQ(frames[2].data, frames[3].data) << "a steady size draws the same every frame";
 }
 
+// A picture drawn on the screen within half a pixel of its own size (as a picture rasterised at
+// the size it shows is) lands texel for texel, even cut at the screen's edge: never scaled.
+TEST_F(GraphicsDeviceTest, PicturesWithinHalfAPixelOfTheirSizeLandTexelForTexel) {
+  std::vector<std::uint8_t> stripes;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 80; ++x) {
+      const std::uint8_t v = x % 2 ? 255 : 0;
+      const std::uint8_t px[4] = {v, v, v, 255};
+      stripes.insert(stripes.end(), px, px + 4);
+    }
+  auto texture = device->createTexture(80, 8, stripes.data());
+  ASSERT_TRUE(texture);
+  for (float x : {-7.3f, 3.0f, -20.6f}) {
+    device->clear(Color(1, 0, 0, 1));
+    const Color white;
+    GraphicsDevice::Vertex v[4] = {{{x, 10}, {0, 0}, white}, {{x + 79.6f, 10}, {1, 0}, white},
+                                   {{x + 79.6f, 18}, {1, 1}, white}, {{x, 18}, {0, 1}, white}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    device->drawTriangles(texture.get(), v, 4, indices, 6, BlendMode::Blend);
+    const Pixels px = readAll(*device);
+    // Inside the picture, a pixel clear of its ends either way.
+    for (int i = std::max(0, static_cast<int>(x) + 1); i < std::min(px.w, static_cast<int>(x) + 79); ++i) {
+      const Rgba got = px.at(i, 14);
+      EXPECT_TRUE(got == (Rgba{0, 0, 0, 255}) || got == (Rgba{255, 255, 255, 255}))
+          << "at " << x << ": pixel " << i << " is " << got[0];
+    }
+  }
+}
+
+// On the headless screen the device blends a steady copy itself: partly off any edge it shows
+// what SDL's own blending of the first draw showed, and leaves every other pixel alone.
+TEST_F(GraphicsDeviceTest, SteadyBlendsOnTheHeadlessScreenMatchSdlsAtEveryEdge) {
+  // 24 x 24 texels of varied colour and alpha, drawn at their size faded: the steady copy has
+  // the fade baked in, the first draw is SDL's own faded blend.
+  std::vector<std::uint8_t> rgba;
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 24; ++x) {
+      const std::uint8_t px[4] = {static_cast<std::uint8_t>(x * 10), static_cast<std::uint8_t>(y * 10), 200,
+                                  static_cast<std::uint8_t>(x == 0 ? 0 : 15 + 10 * y)};
+      rgba.insert(rgba.end(), px, px + 4);
+    }
+  const PixelRect places[] = {{10, 10, 24, 24}, {-13, 5, 24, 24}, {50, 30, 24, 24}, {20, -9, 24, 24}, {-30, -30, 24, 24}};
+  for (const PixelRect& at : places) {
+    SCOPED_TRACE(std::to_string(at.x) + "," + std::to_string(at.y));
+    auto texture = device->createTexture(24, 24, rgba.data());
+    auto frame = [&] {
+      device->clear(Color::fromBytes(30, 90, 150));
+      drawQuad(*device, texture.get(), at, Color(1, 1, 1, 0.8f), BlendMode::Blend);
+      return readAll(*device);
+    };
+    const Pixels first = frame();  // SDL fades and blends this one
+    frame();
+    const Pixels steady = frame();
+    for (int y = 0; y < first.h; ++y)
+      for (int x = 0; x < first.w; ++x) {
+        const bool inside = x >= at.x && x < at.x + at.w && y >= at.y && y < at.y + at.h;
+        if (!inside) ASSERT_EQ(steady.at(x, y), (Rgba{30, 90, 150, 255})) << x << "," << y;
+        for (int ch = 0; ch < 3; ++ch) ASSERT_NEAR(steady.at(x, y)[ch], first.at(x, y)[ch], 3) << x << "," << y;
+      }
+  }
+}
+
+// A picture of one colour (a fade's cover) stretched over the screen is drawn as a filled
+// rectangle: the same pixels SDL's own scaled, tinted copy gives in a render target.
+TEST_F(GraphicsDeviceTest, OneColourPicturesFillWhatTheirCopyWouldCover) {
+  const std::string path = testing::TempDir() + "hs_cover.svg";
+  {
+    std::ofstream svg(path);
+    svg << "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'><rect width='16' height='16' "
+           "fill='#204060'/></svg>";
+  }
+  std::string error;
+  auto cover = device->loadTexture(path, 1.0f, &error);
+  ASSERT_TRUE(cover) << error;
+  struct Case {
+    PixelRect rect;
+    Color tint;
+  } cases[] = {
+      {{-20, -20, 120, 100}, Color(1, 1, 1, 1)},        // over the whole screen, opaque
+      {{5, 7, 40, 30}, Color(1, 1, 1, 0.35f)},          // fading
+      {{10, 3, 33, 20}, Color(0.5f, 1, 0.25f, 0.8f)},   // tinted and faded
+  };
+  auto target = makeTarget(64, 48);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rect.x) + "," + std::to_string(c.rect.y));
+    device->clear(Color::fromBytes(200, 100, 50));
+    drawQuad(*device, cover.get(), c.rect, c.tint, BlendMode::Blend);
+    const Pixels screen = readAll(*device);
+    device->setTarget(target.get());
+    device->clear(Color::fromBytes(200, 100, 50));
+    drawQuad(*device, cover.get(), c.rect, c.tint, BlendMode::Blend);
+    const Pixels sdl = readAll(*device);
+    device->setTarget(nullptr);
+    for (int y = 0; y < screen.h; ++y)
+      for (int x = 0; x < screen.w; ++x)
+        for (int ch = 0; ch < 3; ++ch) ASSERT_NEAR(screen.at(x, y)[ch], sdl.at(x, y)[ch], 1) << x << "," << y;
+  }
+  std::remove(path.c_str());
+}
+
 // A picture drawn upright with a steady tint gets a copy with the tint baked in; two tints in
 // turn (a row of buttons, one of them pressed) must each keep showing their own colour.
 TEST_F(GraphicsDeviceTest, SteadyTintsShowTheirOwnColourWhateverWasDrawnBefore) {
@@ -450,6 +551,126 @@ TEST_F(GraphicsDeviceTest, SteadyTintsShowTheirOwnColourWhateverWasDrawnBefore) 
       EXPECT_EQ(px.at(d.rect.x + d.rect.w, d.rect.y), (Rgba{0, 0, 0, 255})) << "nothing beyond its edge";
     }
   }
+}
+
+// How many target pixels one texel covers along the most stretched direction of a triangle:
+// what a draw needs an SVG rasterised at.
+TEST(PixelsPerTexel, IsTheLargestStretchOfTheTrianglesMapping) {
+  using V = GraphicsDevice::Vertex;
+  const Color white;
+  auto tri = [&](Vec2 a, Vec2 b, Vec2 c, Vec2 ua = {0, 0}, Vec2 ub = {1, 0}, Vec2 uc = {0, 1}) {
+    return std::array<V, 3>{V{a, ua, white}, V{b, ub, white}, V{c, uc, white}};
+  };
+  const float c30 = std::cos(0.5235988f), s30 = std::sin(0.5235988f);
+  struct Case {
+    const char* what;
+    std::array<V, 3> t;
+    float expected;
+  } cases[] = {
+      {"upright at half size", tri({0, 0}, {100, 0}, {0, 50}), 0.5f},
+      {"upright at twice the size", tri({10, 10}, {410, 10}, {10, 210}), 2},
+      {"turned 30 degrees at half size", tri({0, 0}, {100 * c30, 100 * s30}, {-50 * s30, 50 * c30}), 0.5f},
+      {"mirrored", tri({100, 0}, {0, 0}, {100, 50}), 0.5f},
+      {"squashed: the longer side counts", tri({0, 0}, {100, 0}, {0, 25}), 0.5f},
+      {"a part of the texture shown large", tri({0, 0}, {100, 0}, {0, 50}, {0, 0}, {0.25f, 0}, {0, 0.25f}), 2},
+      {"no texture area", tri({0, 0}, {100, 0}, {0, 50}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}), 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(GraphicsDevice::pixelsPerTexel(c.t[0], c.t[1], c.t[2], 200, 100), c.expected, 1e-3f) << c.what;
+}
+
+// An SVG drawn on the screen is rasterised at the size it shows (never below a quarter of its
+// full size, grown again when a draw needs more); into a render target it always gets its full
+// size, so a target holds the same pixels whatever the screen drew before.
+TEST_F(GraphicsDeviceTest, SvgsAreRasterisedAtTheSizeTheScreenShowsThem) {
+  const std::string path = testing::TempDir() + "hs_plank.svg";
+  {
+    // A long thin opaque plank with a round blob on it: 1120 x 90 at scale 2.
+    std::ofstream svg(path);
+    svg << "<svg xmlns='http://www.w3.org/2000/svg' width='560' height='45' viewBox='0 0 560 45'>"
+           "<rect width='560' height='45' fill='#3050a0'/><circle cx='280' cy='22' r='18' fill='#f0c020'/></svg>";
+  }
+  std::string error;
+  auto plank = device->loadTexture(path, 2.0f, &error);
+  ASSERT_TRUE(plank) << error;
+  EXPECT_EQ(std::make_pair(plank->width(), plank->height()), std::make_pair(1120, 90));
+
+  // 683 x 55 px: its height needs 55/90 of its full size, so 684 x 55 pixels, a shape one
+  // scale for both sides cannot fill exactly (it would leave a partly covered column).
+  const PixelRect shown{-310, -10, 683, 55};
+  device->clear(Color(0, 0, 0, 1));
+  // Wholly off the screen at its full size: not rasterised at all, so not at that size.
+  drawQuad(*device, plank.get(), {2000, 0, 1120, 90}, Color(), BlendMode::Blend);
+  drawQuad(*device, plank.get(), shown, Color(), BlendMode::Blend);
+  EXPECT_EQ(std::make_pair(plank->rasterWidth(), plank->rasterHeight()), std::make_pair(684, 55));
+  EXPECT_TRUE(plank->opaque()) << "the smaller raster fills every pixel up to its edges";
+  const Pixels screen = readAll(*device);
+  EXPECT_EQ(screen.at(31, 17), (Rgba{0xf0, 0xc0, 0x20, 255})) << "the blob in the middle";
+  for (int x : {0, 20, 63}) EXPECT_EQ(screen.at(x, 44), (Rgba{0x30, 0x50, 0xa0, 255})) << "its top row, " << x;
+
+  struct Step {
+    const char* what;
+    PixelRect rect;
+    int rasterW;  // after the draw
+    bool newPixels;
+  } steps[] = {
+      {"smaller draws keep the raster", {0, 0, 56, 5}, 684, false},
+      {"a little larger still fits", {0, 0, 700, 56}, 684, false},
+      {"notably larger grows it, with room ahead", {0, 0, 896, 72}, 1120, true},
+  };
+  for (const Step& s : steps) {
+    const std::uint32_t before = plank->version();
+    drawQuad(*device, plank.get(), s.rect, Color(), BlendMode::Blend);
+    EXPECT_EQ(plank->rasterWidth(), s.rasterW) << s.what;
+    EXPECT_EQ(plank->version() != before, s.newPixels) << s.what;
+  }
+
+  // Into a render target: its full size, whatever the screen asked for first.
+  auto shownThenTarget = [&](bool screenFirst) {
+    device->clearTextureCache();
+    auto fresh = device->loadTexture(path, 2.0f, &error);
+    EXPECT_TRUE(fresh) << error;
+    if (screenFirst) drawQuad(*device, fresh.get(), {0, 0, 300, 24}, Color(), BlendMode::Blend);
+    EXPECT_EQ(fresh->rasterWidth(), screenFirst ? 300 : 1120);
+    auto target = makeTarget(64, 48);
+    device->setTarget(target.get());
+    device->clear(Color(0, 0, 0, 0));
+    drawQuad(*device, fresh.get(), {-500, 3, 1120, 90}, Color(), BlendMode::Blend);
+    EXPECT_EQ(fresh->rasterWidth(), 1120);
+    Pixels px = readAll(*device);
+    device->setTarget(nullptr);
+    return px.data;
+  };
+  EXPECT_EQ(shownThenTarget(true), shownThenTarget(false));
+  std::remove(path.c_str());
+}
+
+// A target read back after each render can let go of its pixels in between; the next render
+// into it starts from transparent black again, at the same size.
+TEST_F(GraphicsDeviceTest, ATargetThatDroppedItsPixelsGetsThemBackClearedWhenDrawnInto) {
+  auto target = makeTarget(16, 12);
+  device->setTarget(target.get());
+  device->clear(Color(1, 0, 0, 1));
+  device->setTarget(nullptr);
+  target->dropPixels();
+  EXPECT_FALSE(target->hasPixels());
+  EXPECT_EQ(target->texture()->sdl(), nullptr);
+  EXPECT_EQ(std::make_pair(target->width(), target->height()), std::make_pair(16, 12));
+  target->dropPixels();  // twice is once
+
+  device->setTarget(target.get());
+  EXPECT_TRUE(target->hasPixels());
+  EXPECT_EQ(std::make_pair(device->targetWidth(), device->targetHeight()), std::make_pair(16, 12));
+  EXPECT_EQ(readAll(*device).at(8, 6), (Rgba{0, 0, 0, 0}));
+  drawQuad(*device, whiteTexture.get(), {2, 2, 4, 4}, Color(0, 0, 1, 1), BlendMode::None);
+  const Pixels px = readAll(*device);
+  EXPECT_EQ(px.at(3, 3), (Rgba{0, 0, 255, 255}));
+  EXPECT_EQ(px.at(10, 3), (Rgba{0, 0, 0, 0}));
+  device->setTarget(nullptr);
+  // Drawn elsewhere as a picture it shows what it holds again.
+  device->clear(Color(0, 0, 0, 1));
+  drawQuad(*device, target->texture().get(), {0, 0, 16, 12}, Color(), BlendMode::None);
+  EXPECT_EQ(readAll(*device).at(3, 3), (Rgba{0, 0, 255, 255}));
 }
 
 TEST_F(GraphicsDeviceTest, MissingFilesGiveAnErrorNamingTheFile) {
