@@ -149,6 +149,10 @@ void scInputScript::start() {
   caughtPlayersUndo.assign(static_cast<std::size_t>(std::max(numOfPlayers, 0)), StarFlag{});
   caughtStarHistory.assign(static_cast<std::size_t>(std::max(numOfPlayers, 0)), {});
   stickersHistory.clear();
+  // The level's stickers are all there from its start; the refusal hint asks after them each frame.
+  stickers_.clear();
+  for (GameObject* o : engine().findAllWithTag("sticker"))
+    if (auto* info = o->getComponent<StickerScript>()) stickers_.emplace_back(info);
   soundOn = SoundSwitch::read(settings());
   // With one character there is nothing to switch to: its button stays away all level.
   if (numOfPlayers < 2 && s) {
@@ -427,8 +431,8 @@ void scInputScript::checkDrop() {
 }
 
 StickerScript* scInputScript::refusedSticker() const {
-  for (GameObject* o : engine().findAllWithTag("sticker"))
-    if (auto* info = o->getComponent<StickerScript>(); info && info->refused) return info;
+  for (const Ref<StickerScript>& info : stickers_)
+    if (info && info->refused) return info.get();
   return nullptr;
 }
 

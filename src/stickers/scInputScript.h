@@ -197,6 +197,7 @@ class scInputScript : public Behaviour {
   /// Lets the held sticker go into the drawer, opening it as the cancel corner does.
   void sendHome();
 
+  std::vector<Ref<StickerScript>> stickers_;  // the level's stickers, found at start
   float drawerHeightSeen_ = 0;  // the drawer's height in the frame last drawn
   bool ignoreCleared_ = false;  // ignorePlayerSticker has been cleared (first frame step)
   bool shadowAttached_ = false;  // the shadow hangs under the held sticker (this hold)
