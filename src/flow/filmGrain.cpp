@@ -15,10 +15,10 @@ namespace hs {
 HS_REGISTER(filmGrain)
 
 namespace {
-// Grain pixels the picture has beyond the screen on each axis, so the part shown can wander.
-// Any shift of random noise looks like new noise: a small room keeps the picture (and its
-// copy scaled to the screen) not much larger than the screen.
-constexpr int kRoom = 24;
+// Grain pixels on a side of the picture, which repeats over the screen: noise this faint
+// shows no pattern at this size, and the picture with its copy scaled to the screen stays
+// small at any screen size (a screen-sized grain cost more memory than the level's map).
+constexpr int kTile = 256;
 }  // namespace
 
 void filmGrain::describe(Describer& d) {
@@ -29,10 +29,8 @@ void filmGrain::describe(Describer& d) {
 }
 
 void filmGrain::awake() {
-  const float scale = std::max(1.0f, pixelScale);
-  const int w = toPixel(std::ceil(engine().screenWidth() / scale)) + kRoom;
-  const int h = toPixel(std::ceil(engine().screenHeight() / scale)) + kRoom;
-  makePicture(std::max(w, 8), std::max(h, 8));
+  makePicture(kTile, kTile);
+  if (grain) grain->repeat = true;
   jitter();
 }
 
@@ -54,6 +52,14 @@ void filmGrain::makePicture(int width, int height) {
     rgba[i] = rgba[i + 1] = rgba[i + 2] = v;
     rgba[i + 3] = alpha;
   }
+  // The picture is scaled to the screen with its edges held, so where copies meet the last
+  // column runs straight into the first: making them the same hides the seam.
+  const size_t rowBytes = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* row = &rgba[y * rowBytes];
+    std::copy(row, row + 4, row + rowBytes - 4);
+  }
+  std::copy(rgba.begin(), rgba.begin() + static_cast<std::ptrdiff_t>(rowBytes), rgba.end() - static_cast<std::ptrdiff_t>(rowBytes));
   auto texture = engine().graphics().createTexture(width, height, rgba.data());
   if (!grain) return;
   grain->image = Sprite::create(texture, PixelRect{0, 0, width, height}, Vec2(0.5f, 0.5f), 100);
@@ -62,10 +68,12 @@ void filmGrain::makePicture(int width, int height) {
 void filmGrain::jitter() {
   if (!grain || width_ == 0) return;
   const float scale = std::max(1.0f, pixelScale);
-  // The screen's share of the picture; the rest is room to move.
-  const float w = std::min(1.0f, engine().screenWidth() / scale / width_);
-  const float h = std::min(1.0f, engine().screenHeight() / scale / height_);
-  grain->uvRect = Rect{random_.range(0.0f, 1 - w), random_.range(0.0f, 1 - h), w, h};
+  // The screen in copies of the picture, from a corner moved by whole grain pixels, so the
+  // copies meet on whole screen pixels.
+  const float w = engine().screenWidth() / scale / width_;
+  const float h = engine().screenHeight() / scale / height_;
+  const auto dx = static_cast<float>(random_.range(0, width_)), dy = static_cast<float>(random_.range(0, height_));
+  grain->uvRect = Rect{dx / width_, dy / height_, w, h};
 }
 
 Rect filmGrain::shownPart() const { return grain ? grain->uvRect : Rect{0, 0, 1, 1}; }

@@ -5,9 +5,9 @@
 
 namespace hs {
 
-/// Gives a full-screen UiRawImage a faint grey noise picture and moves the part shown a few times a
-/// second, so the level looks printed on film. The picture is made in code, a little larger
-/// than the screen in grain pixels, so no big noise file has to ship with the game.
+/// Gives a full-screen UiRawImage a faint grey noise picture, repeated over the screen, and moves
+/// it a few times a second, so the level looks printed on film. The picture is made in code,
+/// so no noise file has to ship with the game.
 class filmGrain : public Behaviour {
   HS_COMPONENT(filmGrain)
  public:

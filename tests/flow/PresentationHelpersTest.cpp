@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "flow/activeWith.h"
+#include <cmath>
+
 #include "flow/filmGrain.h"
 #include "platform/Engine.h"
 #include "platform/render/Sprite.h"
@@ -20,18 +22,18 @@ constexpr const char* kGrainScene = R"({"objects": [
       {"type": "filmGrain", "grain": "./", "pixelScale": 2, "jitterRate": 10, "strength": 0.5}]}]}
 ]})";
 
-// The picture is there before the first frame is drawn, covers the screen in grain pixels
-// with room to move, is faint by its own pixels' alpha, and the part shown moves at the
-// chosen rate, always inside the picture.
-TEST(FilmGrain, MakesAFaintPictureLargerThanTheScreenAndMovesIt) {
+// The picture is there before the first frame is drawn, repeats over the screen in grain
+// pixels, is faint by its own pixels' alpha, and moves at the chosen rate by whole grain pixels
+// (so its copies meet on whole screen pixels).
+TEST(FilmGrain, MakesAFaintRepeatedPictureAndMovesIt) {
   TestGame g;
   g.load(kGrainScene);
   UiRawImage& raw = *g.get<UiRawImage>("Canvas/grain");
   ASSERT_TRUE(raw.image);
+  EXPECT_TRUE(raw.repeat);
   const Texture& picture = *raw.image->texture();
   const int w = g.engine().screenWidth(), h = g.engine().screenHeight();
-  EXPECT_GE(picture.width() * 2, w);
-  EXPECT_GE(picture.height() * 2, h);
+  EXPECT_LT(picture.width(), w) << "smaller than the screen: it repeats";
   EXPECT_FALSE(picture.opaque());
   EXPECT_EQ(raw.color.a, 1.0f) << "the overlay itself stays opaque; the pixels are faint";
 
@@ -46,10 +48,11 @@ TEST(FilmGrain, MakesAFaintPictureLargerThanTheScreenAndMovesIt) {
     const Rect now = grain.shownPart();
     if (!(now == last)) ++moves;
     last = now;
-    EXPECT_GE(now.x, 0.0f);
-    EXPECT_GE(now.y, 0.0f);
-    EXPECT_LE(now.x + now.width, 1.0f + 1e-6f);
-    EXPECT_LE(now.y + now.height, 1.0f + 1e-6f);
+    for (float corner : {now.x * picture.width(), now.y * picture.height()}) {
+      EXPECT_GE(corner, 0.0f);
+      EXPECT_LT(corner, static_cast<float>(picture.width()));
+      EXPECT_NEAR(corner, std::round(corner), 1e-3f) << "a whole grain pixel";
+    }
   }
   EXPECT_NEAR(moves, 10, 1) << "ten placements a second";
 }

@@ -6,6 +6,7 @@
 #include "level/scGameController.h"
 #include "level/scMapUpdate.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GraphicsDevice.h"
 #include "platform/Engine.h"
 #include "platform/TestScene.h"
 #include "platform/scene/TypeRegistry.h"
@@ -104,6 +105,49 @@ TEST(scMapUpdate, CapturesInTheFirstFrameThenSwitchesTheCameraOff) {
   lv.game.run(3);
   EXPECT_EQ(lv.probe->renders, 1);  // on demand only
   EXPECT_EQ(lv.probe->cameraOnInUpdate, (std::vector<bool>{true, false, false, false}));
+}
+
+// A capture takes the memory of the view's composed picture (the two never live at once): the
+// map comes out as a capture into fresh pixels does, and the view draws its picture again, so
+// the screen does not change.
+TEST(scMapUpdate, ACaptureBesideAComposedViewLeavesMapAndScreenAsTheyWere) {
+  std::string level = kLevel;
+  level.insert(level.rfind("]}"), R"(,
+  {"name": "Camera_view", "position": [0, 0, -10], "components": [
+    {"type": "Camera", "depth": 1, "backgroundColor": "#E0E0D0"}]})");
+  TestGame game{{{"build.json", kBuild}, {"scenes/level.json", level}, {"sprites/white.svg", kWhiteSquare}}};
+  std::string err;
+  ASSERT_TRUE(game.engine().loadSceneNow(0, &err)) << err;
+  auto* map = game.get<scMapUpdate>("Camera_map");
+  GraphicsDevice& g = game.engine().graphics();
+  const int w = g.width(), h = g.height();
+  auto screen = [&] {
+    std::vector<std::uint8_t> px(static_cast<size_t>(w) * h * 4);
+    EXPECT_TRUE(g.readPixels({0, 0, w, h}, px.data()));
+    return px;
+  };
+  auto mapPixels = [&] {
+    const std::uint8_t* px = map->map_texture->data();
+    return std::vector<std::uint8_t>(px, px + static_cast<size_t>(w) * h * 4);
+  };
+  game.run(4);  // the view's back drawings are composed by now
+  const auto firstMap = mapPixels();
+  const auto before = screen();
+  // A presented screen keeps nothing a frame may count on: wipe it, so a frame that drew
+  // less than all of it shows.
+  auto frame = [&] {
+    g.setTarget(nullptr);
+    g.clear(Color(0, 0, 0, 1));
+    game.run(1);
+    return screen();
+  };
+  for (int capture = 0; capture < 2; ++capture) {
+    map->UpdateMap();
+    EXPECT_EQ(frame(), before) << "the frame of capture " << capture;
+    EXPECT_EQ(mapPixels(), firstMap) << "capture " << capture;
+    EXPECT_EQ(frame(), before) << "after capture " << capture;
+    EXPECT_EQ(frame(), before) << "after capture " << capture;
+  }
 }
 
 TEST(scMapUpdate, TerrainReadsBackInItsExactColourAtItsScreenPixels) {

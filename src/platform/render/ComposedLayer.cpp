@@ -26,6 +26,8 @@ std::size_t ComposedLayer::begin(int w, int h, const Color& clear, std::vector<K
   last_.swap(now_);
   now_.swap(keys);
   keys.clear();
+  // Its pixels went to a target that needed them (the map's capture): draw it again.
+  if (target_ && !target_->hasPixels()) pictureValid_ = false;
   if (w != w_ || h != h_ || !sameColor(clear, clear_)) {
     pictureValid_ = false;
     last_.clear();
@@ -51,7 +53,11 @@ RenderTarget* ComposedLayer::target(GraphicsDevice& device) {
     target_.reset();
     std::string error;
     target_ = RenderTarget::create(device, w_, h_, 0, &error);
-    if (target_) target_->setShowsOnScreenOnly(true);
+    if (target_) {
+      target_->setShowsOnScreenOnly(true);
+      // Drawn again from the scene whenever it is lost, so the map may take its memory.
+      target_->lendPixels(device);
+    }
   }
   return target_.get();
 }

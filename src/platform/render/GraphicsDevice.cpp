@@ -276,6 +276,7 @@ void GraphicsDevice::setTarget(RenderTarget* target) {
 }
 
 void GraphicsDevice::clear(Color c) {
+  if (keptOnScreen_ && target_.expired()) keepScreenBeforeDrawing();
   SDL_SetRenderDrawColor(renderer_, colorByte(c.r), colorByte(c.g), colorByte(c.b),
                          colorByte(c.a));
   SDL_RenderClear(renderer_);
@@ -328,6 +329,7 @@ void splitInto(const Vertex& a, const Vertex& b, const Vertex& c, float maxArea,
 void GraphicsDevice::drawTriangles(const Texture* texture, const Vertex* vertices, int count,
                                    const int* indices, int indexCount, BlendMode mode) {
   if (!vertices || count <= 0) return;
+  if (keptOnScreen_ && target_.expired()) keepScreenBeforeDrawing();
   // Off the target: not even decoded, so what a scene keeps out of sight costs nothing.
   if (!worthDrawing(vertices, count)) return;
   if (texture && (texture->pending_ || texture->rasteriser_)) fitRaster(*texture, vertices, count, indices, indexCount);
@@ -794,35 +796,86 @@ bool GraphicsDevice::readPixels(PixelRect rect, std::uint8_t* rgbaOut, int outPi
 void GraphicsDevice::present(bool keepForScreenshot) {
   if (!target_.expired()) setTarget(nullptr);
   if (keepForScreenshot) {
-    // The back buffer is undefined after presenting, so read it now.
     keptW_ = width();
     keptH_ = height();
-    // Three bytes a pixel (the screen is opaque) and the top row first, as the PNG writer
-    // takes them, so saving needs no second copy.
-    kept_.resize(static_cast<size_t>(keptW_) * keptH_ * 3);
-    const SDL_Rect all{0, 0, keptW_, keptH_};
-    if (SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_RGB24, kept_.data(), keptW_ * 3) != 0) {
-      kept_.clear();
-      keptW_ = keptH_ = 0;
-    }
+    // SDL's software renderer presents a headless screen without touching it: the frame
+    // stays in the screen's pixels until the next drawing there (keepScreenBeforeDrawing),
+    // so a run that ends with a screenshot holds no copy of it.
+    keptOnScreen_ = headlessSurface_ && !SDL_MUSTLOCK(headlessSurface_);
+    if (keptOnScreen_) std::vector<std::uint8_t>().swap(kept_);
+    // Otherwise the back buffer is undefined after presenting, so read it now.
+    else readKeptFrame();
   }
   SDL_RenderPresent(renderer_);
 }
 
+void GraphicsDevice::readKeptFrame() {
+  // Three bytes a pixel (the screen is opaque) and the top row first, as the PNG writer
+  // takes them, so saving needs no second copy.
+  kept_.resize(static_cast<size_t>(keptW_) * keptH_ * 3);
+  const SDL_Rect all{0, 0, keptW_, keptH_};
+  if (SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_RGB24, kept_.data(), keptW_ * 3) != 0) {
+    kept_.clear();
+    keptW_ = keptH_ = 0;
+  }
+}
+
+void GraphicsDevice::keepScreenBeforeDrawing() {
+  keptOnScreen_ = false;
+  readKeptFrame();
+}
+
+namespace {
+
+// The headless screen's XRGB pixels packed to RGB bytes in their own memory and back: each
+// pixel's packed place lies at or before its own, so packing front to back and unpacking
+// back to front never overwrite a pixel not yet moved.
+void packScreenRgb(SDL_Surface* s) {
+  auto* bytes = static_cast<std::uint8_t*>(s->pixels);
+  std::uint8_t* out = bytes;
+  for (int y = 0; y < s->h; ++y) {
+    const std::uint8_t* row = bytes + static_cast<std::ptrdiff_t>(y) * s->pitch;
+    for (int x = 0; x < s->w; ++x, out += 3) {
+      std::uint32_t v;
+      std::memcpy(&v, row + x * 4, 4);
+      out[0] = static_cast<std::uint8_t>(v >> 16);
+      out[1] = static_cast<std::uint8_t>(v >> 8);
+      out[2] = static_cast<std::uint8_t>(v);
+    }
+  }
+}
+
+void unpackScreenRgb(SDL_Surface* s) {
+  auto* bytes = static_cast<std::uint8_t*>(s->pixels);
+  for (int y = s->h - 1; y >= 0; --y) {
+    std::uint8_t* row = bytes + static_cast<std::ptrdiff_t>(y) * s->pitch;
+    for (int x = s->w - 1; x >= 0; --x) {
+      const std::uint8_t* in = bytes + (static_cast<std::ptrdiff_t>(y) * s->w + x) * 3;
+      const std::uint32_t v = (std::uint32_t{in[0]} << 16) | (std::uint32_t{in[1]} << 8) | in[2];
+      std::memcpy(row + x * 4, &v, 4);
+    }
+  }
+}
+
+}  // namespace
+
 bool GraphicsDevice::saveScreenshot(const std::string& pngPath, std::string* error) {
-  if (kept_.empty()) {
+  if (kept_.empty() && !keptOnScreen_) {
     setError(error, "no frame to save for '" + pngPath + "': none was presented with present(true)");
     return false;
   }
+  if (keptOnScreen_) packScreenRgb(headlessSurface_);
+  std::uint8_t* rgb = keptOnScreen_ ? static_cast<std::uint8_t*>(headlessSurface_->pixels) : kept_.data();
   SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormatFrom(kept_.data(), keptW_, keptH_, 24, keptW_ * 3, SDL_PIXELFORMAT_RGB24);
-  if (!surface) {
-    setError(error, std::string("cannot save screenshot: ") + SDL_GetError());
-    return false;
+      SDL_CreateRGBSurfaceWithFormatFrom(rgb, keptW_, keptH_, 24, keptW_ * 3, SDL_PIXELFORMAT_RGB24);
+  bool ok = surface != nullptr;
+  if (!ok) setError(error, std::string("cannot save screenshot: ") + SDL_GetError());
+  if (ok && IMG_SavePNG(surface, pngPath.c_str()) != 0) {
+    ok = false;
+    setError(error, "cannot write screenshot '" + pngPath + "': " + IMG_GetError());
   }
-  bool ok = IMG_SavePNG(surface, pngPath.c_str()) == 0;
-  if (!ok) setError(error, "cannot write screenshot '" + pngPath + "': " + IMG_GetError());
-  SDL_FreeSurface(surface);
+  if (surface) SDL_FreeSurface(surface);
+  if (keptOnScreen_) unpackScreenRgb(headlessSurface_);
   return ok;
 }
 
@@ -1161,6 +1214,26 @@ std::shared_ptr<Texture> GraphicsDevice::adoptTexture(SDL_Texture* sdlTexture) {
   std::shared_ptr<Texture> texture(new Texture(sdlTexture, w, h));
   track(texture);
   return texture;
+}
+
+void GraphicsDevice::addLender(const std::shared_ptr<Texture>& texture) {
+  lenders_.erase(std::remove_if(lenders_.begin(), lenders_.end(),
+                                [](const std::weak_ptr<Texture>& t) { return t.expired(); }),
+                 lenders_.end());
+  lenders_.push_back(texture);
+}
+
+SDL_Texture* GraphicsDevice::borrowPixels(int w, int h) {
+  const std::shared_ptr<Texture> drawnInto = target_.lock();
+  for (const std::weak_ptr<Texture>& weak : lenders_) {
+    const std::shared_ptr<Texture> lender = weak.lock();
+    if (!lender || lender == drawnInto || !lender->texture_ || lender->width_ != w || lender->height_ != h)
+      continue;
+    SDL_Texture* taken = lender->texture_;
+    lender->texture_ = nullptr;
+    return taken;
+  }
+  return nullptr;
 }
 
 void GraphicsDevice::track(const std::shared_ptr<Texture>& texture) {

@@ -125,6 +125,11 @@ class GraphicsDevice {
   SDL_Texture* textureFromSurface(SDL_Surface* surface, bool* opaque, std::string* error,
                                   bool* uniform = nullptr, std::uint32_t* uniformArgb = nullptr);
   void track(const std::shared_ptr<Texture>& texture);
+  /// Render targets (RenderTarget::lendPixels) whose pixels a target of their size that
+  /// needs some may take: borrowPixels hands over the SDL texture of one that holds pixels
+  /// and is not being drawn into, leaving it without (null if none).
+  void addLender(const std::shared_ptr<Texture>& texture);
+  SDL_Texture* borrowPixels(int w, int h);
   /// A texture holding a copy of `surface` (any format; top row first, as SDL has it).
   std::shared_ptr<Texture> createTextureFromSurface(SDL_Surface* surface, std::string* error);
 
@@ -163,9 +168,13 @@ class GraphicsDevice {
 
   std::weak_ptr<Texture> target_;  // weak: a destroyed render target means the screen
   std::vector<std::weak_ptr<Texture>> made_;
+  std::vector<std::weak_ptr<Texture>> lenders_;
   std::map<std::pair<std::string, float>, std::shared_ptr<Texture>> cache_;
 
   std::vector<std::uint8_t> kept_;  // last frame kept for a screenshot: RGB bytes, rows top-down
+  bool keptOnScreen_ = false;       // ... or still in the headless screen's own pixels
+  void readKeptFrame();
+  void keepScreenBeforeDrawing();  // the screen is about to change: copy the kept frame out
   int keptW_ = 0, keptH_ = 0;
   std::vector<float> scratchXY_, scratchUV_;  // reused per draw call
   std::vector<std::uint8_t> scratchColors_;

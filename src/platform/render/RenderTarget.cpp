@@ -8,14 +8,7 @@ namespace hs {
 
 namespace {
 
-SDL_Texture* makeCleared(SDL_Renderer* renderer, int w, int h, std::string* error) {
-  SDL_Texture* sdlTexture =
-      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-  if (!sdlTexture) {
-    if (error) *error = std::string("cannot create a render target: ") + SDL_GetError();
-    return nullptr;
-  }
-  // A new target texture holds garbage on some GPU backends; start from a known picture.
+void clearTexture(SDL_Renderer* renderer, SDL_Texture* sdlTexture) {
   SDL_Texture* previous = SDL_GetRenderTarget(renderer);
   Uint8 r, g, b, a;
   SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
@@ -24,6 +17,17 @@ SDL_Texture* makeCleared(SDL_Renderer* renderer, int w, int h, std::string* erro
   SDL_RenderClear(renderer);
   SDL_SetRenderTarget(renderer, previous);
   SDL_SetRenderDrawColor(renderer, r, g, b, a);
+}
+
+SDL_Texture* makeCleared(SDL_Renderer* renderer, int w, int h, std::string* error) {
+  SDL_Texture* sdlTexture =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!sdlTexture) {
+    if (error) *error = std::string("cannot create a render target: ") + SDL_GetError();
+    return nullptr;
+  }
+  // A new target texture holds garbage on some GPU backends; start from a known picture.
+  clearTexture(renderer, sdlTexture);
   return sdlTexture;
 }
 
@@ -41,20 +45,29 @@ std::unique_ptr<RenderTarget> RenderTarget::create(GraphicsDevice& device, int w
 }
 
 void RenderTarget::dropPixels() {
-  if (dropped_ || !texture_->texture_) return;  // a target whose device is gone has none either
+  if (!texture_->texture_) return;  // dropped, lent, or its device is gone
   SDL_DestroyTexture(texture_->texture_);
   texture_->texture_ = nullptr;
-  dropped_ = true;
+}
+
+void RenderTarget::lendPixels(GraphicsDevice& device) {
+  if (lends_) return;
+  lends_ = true;
+  device.addLender(texture_);
 }
 
 bool RenderTarget::remake(GraphicsDevice& device) {
-  if (!dropped_) return true;
-  SDL_Texture* sdlTexture = makeCleared(device.sdlRenderer(), width(), height(), nullptr);
+  if (texture_->texture_) return true;
+  SDL_Texture* sdlTexture = lends_ ? nullptr : device.borrowPixels(width(), height());
+  if (sdlTexture) {  // the lender's picture is no use here: start from transparent black
+    clearTexture(device.sdlRenderer(), sdlTexture);
+  } else {
+    sdlTexture = makeCleared(device.sdlRenderer(), width(), height(), nullptr);
+  }
   if (!sdlTexture) return false;
   SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(sdlTexture, SDL_ScaleModeLinear);
   texture_->texture_ = sdlTexture;
-  dropped_ = false;
   return true;
 }
 

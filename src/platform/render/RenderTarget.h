@@ -34,7 +34,13 @@ class RenderTarget {
   /// GraphicsDevice::setTarget to it makes them again, cleared to transparent black; until
   /// then it draws as nothing.
   void dropPixels();
-  bool hasPixels() const { return !dropped_; }
+  bool hasPixels() const { return texture_->texture_ != nullptr; }
+  /// A target whose pixels are a cache its owner can draw again (a camera's composed back
+  /// drawings): another target of its size that needs pixels (the map at its capture) takes
+  /// these instead of making more, so the two never hold memory at once. The owner then
+  /// finds it without pixels (hasPixels) and draws it again. A lending target never borrows.
+  void lendPixels(GraphicsDevice& device);
+  bool lendsPixels() const { return lends_; }
 
  private:
   friend class GraphicsDevice;
@@ -46,7 +52,7 @@ class RenderTarget {
   std::shared_ptr<Texture> texture_;
   int depthBits_ = 0;
   bool screenOnly_ = false;
-  bool dropped_ = false;
+  bool lends_ = false;
 };
 
 }  // namespace hs

@@ -33,9 +33,10 @@ class UiElement : public Component {
 
  protected:
   /// Draws `r` (a rectangle in the placement's unturned space) through the placement's frame,
-  /// blended, `texture` null for plain colour; `uvs` in corner order.
+  /// blended, `texture` null for plain colour; `uvs` in corner order. `snapCorners` puts
+  /// corners within a hair of a whole pixel on it, so pieces that should abut do.
   static void drawQuad(GraphicsDevice& g, const Texture* texture, const UiPlacement& placement,
-                       const Rect& r, const Vec2 uvs[4], Color color);
+                       const Rect& r, const Vec2 uvs[4], Color color, bool snapCorners = false);
 };
 
 }  // namespace hs

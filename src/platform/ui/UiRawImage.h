@@ -16,8 +16,11 @@ class UiRawImage : public UiElement {
   /// None: the rectangle in plain `color`.
   AssetRef<Sprite> image;
   /// The part of the picture shown, in 0..1 of it ((0, 0) its bottom-left). Values outside
-  /// 0..1 reach the picture's edge pixels, not a repeat.
+  /// 0..1 reach the picture's edge pixels, unless `repeat` is set.
   Rect uvRect{0, 0, 1, 1};
+  /// Where uvRect reaches past the picture, show it again beside itself (uv 1.25 is 0.25 of
+  /// the next copy), so a small picture can cover a large rectangle.
+  bool repeat = false;
 
   void describe(Describer& d) override;
   void drawUi(GraphicsDevice& g, UiSystem& ui, const UiPlacement& placement, Color tint) override;

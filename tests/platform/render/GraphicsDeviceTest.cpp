@@ -673,6 +673,69 @@ TEST_F(GraphicsDeviceTest, ATargetThatDroppedItsPixelsGetsThemBackClearedWhenDra
   EXPECT_EQ(readAll(*device).at(3, 3), (Rgba{0, 0, 255, 255}));
 }
 
+// A target without pixels takes those of a lending target of its size (a cache its owner can
+// draw again) rather than making more, and starts from transparent black all the same; a
+// lender of another size, or one that needs pixels itself, is left alone.
+TEST_F(GraphicsDeviceTest, ATargetInNeedTakesTheLendingPixelsOfItsSizeAndClearsThem) {
+  auto fill = [&](RenderTarget& t, Color c) {
+    device->setTarget(&t);
+    device->clear(c);
+    device->setTarget(nullptr);
+  };
+  auto lender = makeTarget(16, 12), otherSize = makeTarget(8, 8), needy = makeTarget(16, 12);
+  lender->lendPixels(*device);
+  otherSize->lendPixels(*device);
+  fill(*lender, Color(1, 0, 0, 1));
+  fill(*otherSize, Color(0, 1, 0, 1));
+  needy->dropPixels();
+
+  device->setTarget(needy.get());
+  EXPECT_TRUE(needy->hasPixels());
+  EXPECT_FALSE(lender->hasPixels()) << "its pixels went to the target in need";
+  EXPECT_TRUE(otherSize->hasPixels());
+  EXPECT_EQ(readAll(*device).at(8, 6), (Rgba{0, 0, 0, 0})) << "not the lender's red";
+  device->setTarget(nullptr);
+
+  // The lender, drawn into again, makes its own pixels; it takes none from another lender.
+  auto second = makeTarget(16, 12);
+  second->lendPixels(*device);
+  fill(*second, Color(0, 0, 1, 1));
+  device->setTarget(lender.get());
+  EXPECT_TRUE(lender->hasPixels());
+  EXPECT_TRUE(second->hasPixels());
+  EXPECT_EQ(readAll(*device).at(8, 6), (Rgba{0, 0, 0, 0}));
+  device->setTarget(nullptr);
+  EXPECT_TRUE(needy->hasPixels());
+}
+
+// On the headless screen the presented frame is saved from the screen's own pixels; the file
+// is the frame, saving twice gives it twice, and the screen still holds it afterwards.
+TEST_F(GraphicsDeviceTest, AScreenshotSavedTwiceFromTheScreenLeavesTheFrameInPlace) {
+  const std::string a = testing::TempDir() + "hs_shot_a.png", b = testing::TempDir() + "hs_shot_b.png";
+  device->clear(Color::fromBytes(10, 120, 230));
+  drawQuad(*device, nullptr, {3, 5, 7, 4}, Color::fromBytes(250, 40, 5), BlendMode::None);
+  const Pixels shown = readAll(*device);
+  device->present(true);
+  std::string error;
+  ASSERT_TRUE(device->saveScreenshot(a, &error)) << error;
+  ASSERT_TRUE(device->saveScreenshot(b, &error)) << error;
+  EXPECT_EQ(readAll(*device).data, shown.data) << "the screen is as it was";
+  for (const std::string& path : {a, b}) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_TRUE(loaded) << IMG_GetError();
+    SDL_Surface* png = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_TRUE(png);
+    for (int y = 0; y < png->h; ++y)
+      for (int x = 0; x < png->w; ++x) {
+        const auto* p = static_cast<const std::uint8_t*>(png->pixels) + y * png->pitch + x * 4;
+        ASSERT_EQ((Rgba{p[0], p[1], p[2], p[3]}), shown.at(x, png->h - 1 - y)) << path << " at " << x << ", " << y;
+      }
+    SDL_FreeSurface(png);
+    std::remove(path.c_str());
+  }
+}
+
 TEST_F(GraphicsDeviceTest, MissingFilesGiveAnErrorNamingTheFile) {
   for (const char* file : {"/no/such/dir/ghost.png", "/no/such/dir/ghost.svg"}) {
     std::string error;

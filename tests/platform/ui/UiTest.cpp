@@ -353,6 +353,32 @@ TEST(UiRawImage, CoversTheScreenInPlainColourOrAPartOfItsPicture) {
   EXPECT_EQ(ui.at(1275, 360), (Px{0, 0, 255}));
 }
 
+// Past the picture's edge a repeating image shows the picture again, its copies meeting on
+// whole pixels.
+TEST(UiRawImage, RepeatsItsPictureWhereUvRectReachesPastIt) {
+  UiScreen ui;
+  ui.load(canvasWith(R"({"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+                        {"type": "UiRawImage"})"));
+  // 640 x 1: red on its left half, blue on its right, shown at its own width.
+  std::vector<std::uint8_t> texels(640 * 4);
+  for (int x = 0; x < 640; ++x) {
+    texels[x * 4] = x < 320 ? 255 : 0;
+    texels[x * 4 + 2] = x < 320 ? 0 : 255;
+    texels[x * 4 + 3] = 255;
+  }
+  auto* raw = ui.get<UiRawImage>("Canvas/Item");
+  raw->image = Sprite::create(ui.engine().graphics().createTexture(640, 1, texels.data()), {0, 0, 640, 1},
+                              {0.5f, 0.5f}, 100);
+  raw->uvRect = {0.5f, 0, 2, 1};
+  raw->repeat = true;
+  ui.run();
+  const Px red{255, 0, 0}, blue{0, 0, 255};
+  const std::pair<int, Px> columns[] = {{0, blue},   {319, blue}, {320, red},  {639, red},
+                                        {640, blue}, {959, blue}, {960, red}, {1279, red}};
+  for (const auto& [x, want] : columns)
+    for (int y : {0, 360, 719}) EXPECT_EQ(ui.at(x, y), want) << "at " << x << ", " << y;
+}
+
 TEST(UiText, DrawsInItsColourInsideItsRectAsAligned) {
   struct Case {
     const char* alignment;
