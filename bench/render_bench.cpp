@@ -120,7 +120,7 @@ void BM_OpaqueCopy(benchmark::State& state) {
 
 void BM_LogicFrame(benchmark::State& state) {
   auto engine = makeEngine(kGameAssets, 1280, 720, false);
-  loadOrDie(*engine, 3);
+  loadOrDie(*engine, static_cast<int>(state.range(0)));
   for (int i = 0; i < 30; ++i) engine->runFrame();
   for (auto _ : state) engine->runFrame();
   state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -277,7 +277,7 @@ void screenSizes(benchmark::internal::Benchmark* b) { b->Args({1280, 720})->Args
 BENCHMARK(BM_LevelFrame)->Apply(screenSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpaqueCopy)->Apply(screenSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelFrameWithStickers)->Args({1280, 720})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LogicFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LogicFrame)->Arg(3)->Arg(38)->Unit(benchmark::kMicrosecond);  // two and four characters
 BENCHMARK(BM_MapCapture)->Apply(screenSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareRead)->Apply(screenSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sprites)->Apply(screenSizes)->Unit(benchmark::kMillisecond);
@@ -322,8 +322,10 @@ void printTable(const MedianReporter& rep) {
     if (e < 0 || b <= 0) continue;  // filtered out
     std::printf("%-40s %10.3f %10.3f %7.2f  %s\n", p.figure, e, b, e / b, p.goal);
   }
-  if (const double logic = at("BM_LogicFrame"); logic > 0)
-    std::printf("%-40s %10.4f %10s %7.0f  >= 20000 frames/s\n", "logic-only frame, level 3", logic, "", 1e3 / logic);
+  for (int level : {3, 38})
+    if (const double logic = at("BM_LogicFrame/" + std::to_string(level)); logic > 0)
+      std::printf("%-40s %10.4f %10s %7.0f  >= 20000 frames/s\n",
+                  ("logic-only frame, level " + std::to_string(level)).c_str(), logic, "", 1e3 / logic);
   for (int s = 0; s < 4; ++s)
     if (const double ms = at("BM_SceneLoad/" + std::to_string(s)); ms > 0)
       std::printf("%-40s %10.1f %10s %7s  <= 50 ms\n", (std::string("load to first frame, scene ") + std::to_string(s)).c_str(),
