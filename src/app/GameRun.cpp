@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/PageBridge.h"
+#include "app/StaleAssets.h"
 #include "platform/Engine.h"
 #include "platform/StateDump.h"
 #include "platform/input/InputSystem.h"
@@ -40,7 +41,14 @@ std::string findAssetsDir(const std::string& option, const std::string& exePath)
   if (const char* env = std::getenv("HUESTICK_ASSETS"); env && *env) return env;
   if (!exePath.empty()) {
     std::filesystem::path beside = std::filesystem::path(exePath).parent_path() / "assets";
-    if (isAssetsDir(beside)) return beside.string();
+    if (isAssetsDir(beside)) {
+      // The build's copy: an author who edited a level and forgot to build would otherwise
+      // look at the old one without a word.
+      const std::string warning = staleCopiesWarning(staleCopies(HUESTICK_SOURCE_ASSETS, beside),
+                                                     HUESTICK_SOURCE_ASSETS, beside.string());
+      if (!warning.empty()) std::cerr << warning << "\n";
+      return beside.string();
+    }
   }
   return HUESTICK_SOURCE_ASSETS;
 }
