@@ -802,7 +802,7 @@ void GraphicsDevice::present(bool keepForScreenshot) {
     // stays in the screen's pixels until the next drawing there (keepScreenBeforeDrawing),
     // so a run that ends with a screenshot holds no copy of it.
     keptOnScreen_ = headlessSurface_ && !SDL_MUSTLOCK(headlessSurface_);
-    if (keptOnScreen_) std::vector<std::uint8_t>().swap(kept_);
+    if (keptOnScreen_) kept_.clear();  // its room stays for a run that keeps every frame
     // Otherwise the back buffer is undefined after presenting, so read it now.
     else readKeptFrame();
   }
