@@ -16,6 +16,8 @@ run() { farm-bench -n 5 --timeout 600 --vs "$2" -- $1 2>&1 | grep -E "wall s|pea
 common="--headless --data-dir $tmp/d --size 1920x1080"
 echo "== in-process figures"
 build/bench/huestick_bench
+echo "== prototype level 3 at 1920x1080, 60 drawn frames and a screenshot (A new, B baseline)"
+run "$A $common --level 3 --frames 60 --screenshot $tmp/a.png" "$B $common --level 3 --frames 60 --screenshot $tmp/b.png"
 for scene in 3 0; do
   echo "== scene $scene at 1920x1080, 60 drawn frames and a screenshot (A new, B baseline)"
   run "$A $common --scene $scene --frames 60 --screenshot $tmp/a.png" "$B $common --scene $scene --frames 60 --screenshot $tmp/b.png"

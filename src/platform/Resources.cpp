@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -200,17 +201,18 @@ std::shared_ptr<Asset> Resources::loadImageFile(const std::string& path, std::st
     *why = SDL_GetError();
     return nullptr;
   }
-  std::shared_ptr<Image> image = Image::create(rgba->w, rgba->h);
-  if (image) {
+  std::shared_ptr<Image> image;
+  if (rgba->w > 0 && rgba->h > 0) {
+    // SDL's rows run top-down; images count from the bottom row. Straight into the pixels
+    // reads see: a loaded picture needs no staged copy beside it.
+    const std::size_t rowBytes = static_cast<std::size_t>(rgba->w) * 4;
+    std::vector<std::uint8_t> pixels(rowBytes * static_cast<std::size_t>(rgba->h));
     SDL_LockSurface(rgba);
-    // SDL's rows run top-down; images count from the bottom row.
-    for (int row = 0; row < rgba->h; ++row) {
-      const auto* p = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(row) * rgba->pitch;
-      for (int x = 0; x < rgba->w; ++x, p += 4)
-        image->setPixel(x, rgba->h - 1 - row, Color::fromBytes(p[0], p[1], p[2], p[3]));
-    }
+    for (int row = 0; row < rgba->h; ++row)
+      std::memcpy(&pixels[static_cast<std::size_t>(rgba->h - 1 - row) * rowBytes],
+                  static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(row) * rgba->pitch, rowBytes);
     SDL_UnlockSurface(rgba);
-    image->apply();
+    image = Image::create(rgba->w, rgba->h, std::move(pixels));
     image->setPath(path);
   } else {
     *why = "the picture is empty";

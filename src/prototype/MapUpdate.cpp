@@ -38,9 +38,14 @@ void MapUpdate::UpdateMap() {
 void MapUpdate::onPostRender(Camera& camera) {
   if (&camera != mapCamera_.get() || !map_texture || !map_render) return;
   const int w = engine().screenWidth(), h = engine().screenHeight();
-  // The map camera's target is still the device's current one here.
-  map_texture->readPixels(engine().graphics(), {0, 0, w, h}, 0, 0);
-  map_texture->apply();
+  // The map camera's target is still the device's current one here; no collision test runs
+  // before the next frame, so it goes straight into the pixels the characters read.
+  if (w == map_texture->width() && h == map_texture->height()) {
+    map_texture->capture(engine().graphics());
+  } else {  // the screen changed size since the start: the copy is clipped to both
+    map_texture->readPixels(engine().graphics(), {0, 0, w, h}, 0, 0);
+    map_texture->apply();
+  }
   if (gameController) gameController->mapTexture = map_texture;
   camera.setEnabled(false);
   // The image holds the map now: the target's pixels wait for the next capture unmade.

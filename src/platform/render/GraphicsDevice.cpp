@@ -130,16 +130,6 @@ bool GraphicsDevice::svgNaturalSize(SDL_RWops* rw, int* w, int* h) {
          wholePixels(std::to_string(static_cast<long long>(bh)), h) && bh == std::floor(bh);
 }
 
-namespace {
-
-void flipRows(const std::uint8_t* src, std::uint8_t* dst, int w, int h) {
-  const size_t row = static_cast<size_t>(w) * 4;
-  for (int y = 0; y < h; ++y)
-    std::memcpy(dst + static_cast<size_t>(h - 1 - y) * row, src + static_cast<size_t>(y) * row, row);
-}
-
-}  // namespace
-
 std::uint8_t colorByte(float c) {
   long v = std::lround(c * 255.0f);
   return static_cast<std::uint8_t>(std::clamp(v, 0L, 255L));
@@ -968,11 +958,18 @@ std::shared_ptr<Texture> GraphicsDevice::createTexture(int w, int h, const std::
   if (w <= 0 || h <= 0 || !rgba) return nullptr;
   SDL_Texture* sdlTexture = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, w, h);
   if (!sdlTexture) return nullptr;
-  std::vector<std::uint8_t> topDown(static_cast<size_t>(w) * h * 4);
-  flipRows(rgba, topDown.data(), w, h);
-  std::vector<std::uint8_t> native(topDown.size());
-  SDL_ConvertPixels(w, h, kRgbaFormat, topDown.data(), w * 4, kTextureFormat, native.data(), w * 4);
-  SDL_UpdateTexture(sdlTexture, nullptr, native.data(), w * 4);
+  // A band of rows at a time, flipped (texture rows run top-down) and converted on the way,
+  // so a big picture needs no full-size scratch copies beside it.
+  constexpr int kBand = 64;
+  std::vector<std::uint8_t> native(static_cast<size_t>(w) * std::min(h, kBand) * 4);
+  for (int top = 0; top < h; top += kBand) {
+    const int rows = std::min(kBand, h - top);
+    for (int r = 0; r < rows; ++r)
+      SDL_ConvertPixels(w, 1, kRgbaFormat, rgba + static_cast<size_t>(h - 1 - top - r) * w * 4, w * 4,
+                        kTextureFormat, native.data() + static_cast<size_t>(r) * w * 4, w * 4);
+    const SDL_Rect band{0, top, w, rows};
+    SDL_UpdateTexture(sdlTexture, &band, native.data(), w * 4);
+  }
   auto texture = adoptTexture(sdlTexture);
   if (texture) {
     texture->opaque_ = allOpaque(rgba, w, h, w * 4);

@@ -16,6 +16,14 @@ std::shared_ptr<Image> Image::create(int w, int h, EdgeMode edge) {
   return image;
 }
 
+std::shared_ptr<Image> Image::create(int w, int h, std::vector<std::uint8_t> rgba, EdgeMode edge) {
+  std::shared_ptr<Image> image = create(w, h, edge);
+  if (!image || rgba.size() != static_cast<size_t>(w) * h * 4) return nullptr;
+  image->visible_ = std::move(rgba);
+  image->stale_ = true;  // a later partial write starts from these pixels
+  return image;
+}
+
 void Image::allocate() const {
   if (visible_.empty()) visible_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
 }

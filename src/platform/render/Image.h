@@ -27,6 +27,11 @@ class Image : public Asset {
   /// A w x h image (both > 0, else null) of transparent black. It holds no pixel memory
   /// until its first write (a stand-in that is never written costs nothing).
   static std::shared_ptr<Image> create(int w, int h, EdgeMode edge = EdgeMode::Clamp);
+  /// A w x h image whose reads see `rgba` (w * h * 4 bytes, rows bottom-up) at once, with no
+  /// staged copy beside it until a write: a picture loaded once and read. Null if the sizes
+  /// do not match.
+  static std::shared_ptr<Image> create(int w, int h, std::vector<std::uint8_t> rgba,
+                                       EdgeMode edge = EdgeMode::Clamp);
 
   int width() const { return width_; }
   int height() const { return height_; }
