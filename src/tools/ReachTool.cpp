@@ -82,6 +82,11 @@ int ReachTool::run(const Request& request, std::ostream& out, std::ostream& err)
   if (request.placed) {
     doc["replay"] = replay;
     doc["drops"] = played.drops;
+    doc["drawerStickers"] = run.stickers();
+    // A refused drop (on a character, off the level) is easy to miss in the picture.
+    if (played.drops < run.stickers())
+      out << "stickers: " << played.drops << " of the drawer's " << run.stickers()
+          << " in place when exploring (the rest not dropped by the replay, or refused)\n";
   }
   doc["screenSize"] = Json::array({request.width, request.height});
   doc["firstFrame"] = firstFrame;

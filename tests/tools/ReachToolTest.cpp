@@ -204,6 +204,7 @@ TEST(ReachTool, ASpareStickerLeftInTheDrawerKeepsTheDropThatWasMade) {
   const json with = level.reach(true);
   ASSERT_TRUE(with.is_object());
   EXPECT_EQ(with["drops"], 1);
+  EXPECT_EQ(with["drawerStickers"], 2) << "the spare left in the drawer shows";
   EXPECT_TRUE(with["characters"][0]["starReached"]) << "explored the map without the plank";
   EXPECT_TRUE(level.finishes(movesReplay(with, kPlankReplay), lastFrame(with)));
 }
