@@ -124,13 +124,21 @@ Resources::~Resources() = default;
 std::shared_ptr<Asset> Resources::loadAsset(AssetKind kind, const std::string& path, std::string* error) {
   const auto key = std::make_pair(kind, path);
   if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+  if (kind == AssetKind::Image)
+    if (auto it = heldImages_.find(path); it != heldImages_.end())
+      if (std::shared_ptr<Asset> held = it->second.lock()) return held;
   std::string why;
   std::shared_ptr<Asset> asset = loadUncached(kind, path, &why);
   if (!asset) {
     if (error) *error = std::string("cannot load ") + assetKindName(kind) + " \"" + path + "\": " + why;
     return nullptr;
   }
-  cache_[key] = asset;
+  if (kind == AssetKind::Image) {
+    std::erase_if(heldImages_, [](const auto& entry) { return entry.second.expired(); });
+    heldImages_[path] = asset;
+  } else {
+    cache_[key] = asset;
+  }
   return asset;
 }
 

@@ -61,7 +61,10 @@ class Resources : public AssetSource {
 
   /// Forgets cached assets; ones still referenced stay alive where they are used (a cold
   /// load in the benchmarks).
-  void clearCache() { cache_.clear(); }
+  void clearCache() {
+    cache_.clear();
+    heldImages_.clear();
+  }
 
  private:
   std::shared_ptr<Asset> loadUncached(AssetKind kind, const std::string& path, std::string* error);
@@ -74,6 +77,9 @@ class Resources : public AssetSource {
 
   Engine& engine_;
   std::map<std::pair<AssetKind, std::string>, std::shared_ptr<Asset>> cache_;
+  // CPU pictures are big and read once or twice (made into a texture, looked at by a check):
+  // shared while someone holds them, not kept for later.
+  std::map<std::string, std::weak_ptr<Asset>> heldImages_;
 };
 
 }  // namespace hs

@@ -147,6 +147,14 @@ TEST(Resources, ImagesHoldTheFilesPixelsFromTheBottomRow) {
   EXPECT_EQ(im->getPixel(1, 0), Color::fromBytes(255, 255, 255));
   EXPECT_EQ(im->getPixel(0, 1), Color::fromBytes(255, 0, 0));
   EXPECT_EQ(im->getPixel(1, 1), Color::fromBytes(0, 255, 0, 128));
+  // Shared while someone holds it; once let go, the cache keeps no big picture for later.
+  EXPECT_EQ(g.engine().resources().loadAsset(AssetKind::Image, "pics/p.png", &err), im);
+  std::weak_ptr<Image> held = im;
+  im.reset();
+  EXPECT_TRUE(held.expired());
+  im = std::static_pointer_cast<Image>(g.engine().resources().loadAsset(AssetKind::Image, "pics/p.png", &err));
+  ASSERT_TRUE(im) << err;
+  EXPECT_EQ(im->getPixel(0, 0), Color::fromBytes(0, 0, 255));
   // An SVG image is rasterised as its sprite would be: twice its authored size.
   auto s = std::static_pointer_cast<Image>(g.engine().resources().loadAsset(AssetKind::Image, "pics/s.svg", &err));
   ASSERT_TRUE(s) << err;
