@@ -106,6 +106,8 @@ void colourMarks::markPiece(GameObject& piece, int mark, const char* layer, int 
 void colourMarks::start() {
   marksShown = 0;
   followers_.clear();
+  terrainMarks_.clear();
+  seenMap_ = nullptr;
   if (settings().getInt(stored::kColourMarks, stored::kColourMarksDefault) != 1) return;
   // Characters and their stars.
   for (GameObject* who : engine().findAllWithTag("Player")) {
@@ -132,12 +134,18 @@ void colourMarks::start() {
       if (mark < 0) continue;
       markPiece(*piece, mark, kTerrainLayer, kTerrainOrder);
       for (GameObject* m : piece->children())
-        if (m->name() == kMarkName) m->setLayer(kTerrainMarksLayer);
+        if (m->name() == kMarkName) {
+          m->setLayer(kTerrainMarksLayer);
+          terrainMarks_.push_back({m->getComponent<SpriteRenderer>(), m->position(), sprite->color()});
+        }
     }
     if (GameObject* map = find("Camera_map"))
-      if (auto* camera = map->getComponent<Camera>())
+      if (auto* camera = map->getComponent<Camera>()) {
         camera->cullingMask &= ~static_cast<int32_t>(1u << kTerrainMarksLayer);
+        mapCamera_ = camera;
+      }
   }
+  state_ = gameObject().getComponent<scGameController>();
   // Stickers: their picture carries the colour, their file name says which.
   for (GameObject* st : engine().findAllWithTag("sticker")) {
     auto* sprite = st->getComponent<SpriteRenderer>();
@@ -147,7 +155,25 @@ void colourMarks::start() {
   }
 }
 
+void colourMarks::showTerrainMarksOnTheirColour() {
+  const Image* map = state_ ? state_->mapTexture.get() : nullptr;
+  const Camera* camera = mapCamera_.get();
+  if (!map || !camera || terrainMarks_.empty()) return;
+  if (map == seenMap_ && map->version() == seenVersion_) return;
+  seenMap_ = map;
+  seenVersion_ = map->version();
+  for (const TerrainMark& t : terrainMarks_) {
+    SpriteRenderer* mark = t.mark.get();
+    if (!mark) continue;
+    const Vec3 p = camera->worldToScreenPoint(t.at);
+    const int x = static_cast<int>(std::floor(p.x)), y = static_cast<int>(std::floor(p.y));
+    const bool inside = x >= 0 && y >= 0 && x < map->width() && y < map->height();
+    mark->setEnabled(!inside || colorsEqual(map->getPixel(x, y), t.colour));
+  }
+}
+
 void colourMarks::update() {
+  showTerrainMarksOnTheirColour();
   for (const Follower& f : followers_) {
     SpriteRenderer* owner = f.owner.get();
     SpriteRenderer* mark = f.mark.get();

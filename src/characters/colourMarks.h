@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "level/scGameController.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Behaviour.h"
@@ -43,7 +45,9 @@ class colourMarks : public Behaviour {
 
   void describe(Describer& d) override;
   void start() override;
-  /// Hats and star symbols fade and hide with what they sit on.
+  /// Hats and star symbols fade and hide with what they sit on; a terrain symbol shows only
+  /// where the map holds its colour (not over an arc's opening, nor where another colour's
+  /// piece or a placed sticker covers it), looked at again after each map capture.
   void update() override;
 
   /// Index in `marks` of the entry of colour `c`, or -1.
@@ -61,6 +65,17 @@ class colourMarks : public Behaviour {
     Ref<SpriteRenderer> owner, mark;
   };
   std::vector<Follower> followers_;
+  struct TerrainMark {
+    Ref<SpriteRenderer> mark;
+    Vec3 at;  // world centre
+    Color colour;
+  };
+  std::vector<TerrainMark> terrainMarks_;
+  Ref<Camera> mapCamera_;
+  Ref<scGameController> state_;
+  const Image* seenMap_ = nullptr;
+  std::uint32_t seenVersion_ = 0;
+  void showTerrainMarksOnTheirColour();
   void markPiece(GameObject& piece, int mark, const char* layer, int order);
   GameObject* addMark(GameObject& parent, int mark, const char* layer, int order, Vec2 worldSize,
                       Vec2 at);

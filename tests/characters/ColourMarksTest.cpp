@@ -100,6 +100,42 @@ TEST(ColourMarks, MarkEachColourAndLeaveTheMapAlone) {
     }
 }
 
+// A terrain symbol shows only where the map holds its colour: not where a piece of another
+// colour covers its own (from the start), nor under a sticker laid over it (after the drop's
+// capture); the rest stay.
+TEST(ColourMarks, TerrainSymbolsShowOnlyWhereTheirColourIs) {
+  TemplateLevelExtras x = twoColours("");
+  x.objects += R"(,
+    {"template": "templates/terrain.json", "parent": "levelHolder", "name": "blueCover", "position": [-7, -2.6],
+     "scale": [4, 0.6], "components": [{"type": "SpriteRenderer", "color": "#4D96FFFF"}]},
+    {"template": "templates/terrain.json", "parent": "levelHolder", "name": "redShelf", "position": [-2, 1.5],
+     "scale": [4.8, 0.6], "components": [{"type": "SpriteRenderer", "color": "#FF6B6BFF"}]})";
+  TemplateLevel lv({6, 3}, x);
+  // Symbols of `piece` between x `from` and `to`: how many show, how many not.
+  auto shown = [&](const char* piece, float from, float to) {
+    std::pair<int, int> count{0, 0};
+    for (GameObject* m : marksUnder(lv.obj(piece))) {
+      const float at = m->position().x;
+      if (at > from && at < to) ++(m->getComponent<SpriteRenderer>()->enabled() ? count.first : count.second);
+    }
+    return count;
+  };
+  const auto covered = shown("floor", -8.9f, -5.1f), open = shown("floor", -4.0f, 3.0f);
+  EXPECT_EQ(covered.first, 0) << "a red symbol over the blue cover";
+  EXPECT_GT(covered.second, 0);
+  EXPECT_EQ(open.second, 0) << "a symbol hidden on bare red floor";
+  EXPECT_GT(open.first, 0);
+  EXPECT_EQ(shown("redShelf", -5, 1), std::make_pair(3, 0));
+
+  // The plank laid over the shelf: its symbols go, the others stay.
+  lv.play("0 touch down 0 world 0 -3.92\n2 touch up 0 world 0 -3.92\n"
+          "30 touch down 0 world 0 -2.9\n35 touch move 0 world -2 0.7\n40 touch up 0 world -2 0.7\n");
+  lv.run(120);
+  ASSERT_TRUE(lv.plank().isPlaced);
+  EXPECT_EQ(shown("redShelf", -5, 1), std::make_pair(0, 3)) << "red symbols on the blue plank";
+  EXPECT_EQ(shown("floor", -4.0f, 3.0f), open);
+}
+
 // A hat fades and hides with its character: once the hero has caught its star and gone, so
 // has its hat.
 TEST(ColourMarks, AHatGoesWithItsCharacter) {

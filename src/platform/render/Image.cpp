@@ -69,6 +69,7 @@ bool Image::capture(GraphicsDevice& device) {
   allocate();
   stale_ = true;
   dirty_ = false;
+  ++version_;
   return device.readPixels({0, 0, width_, height_}, visible_.data(), width_ * 4);
 }
 
@@ -106,6 +107,7 @@ void Image::apply() {
   visible_.swap(staged_);
   stale_ = true;
   dirty_ = false;
+  ++version_;
 }
 
 int Image::wrap(int v, int size) const {

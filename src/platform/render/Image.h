@@ -61,6 +61,9 @@ class Image : public Asset {
   const std::uint8_t* pixelAt(int x, int y) const;
   /// All applied pixels, rows bottom-up, width * height * 4 bytes.
   const std::uint8_t* data() const;
+  /// Raised whenever the pixels reads see change (an apply() with writes, a capture), so a
+  /// reader can tell a new picture from the one it looked at.
+  std::uint32_t version() const { return version_; }
 
  private:
   Image() = default;
@@ -77,6 +80,7 @@ class Image : public Asset {
   void allocate() const;
   // Made on the first staged write: an image only ever captured holds one buffer.
   std::vector<std::uint8_t> staged_;
+  std::uint32_t version_ = 0;
   bool stale_ = true;  // staged_ holds older pixels than visible_ (or none yet)
   bool dirty_ = false;
 };
