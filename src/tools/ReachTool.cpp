@@ -10,6 +10,8 @@
 #include "characters/scPlayerController.h"
 #include "platform/Engine.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "stickers/scInputScript.h"
 #include "tools/ColourText.h"
 #include "tools/LevelRun.h"
 
@@ -83,6 +85,20 @@ int ReachTool::run(const Request& request, std::ostream& out, std::ostream& err)
     doc["replay"] = replay;
     doc["drops"] = played.drops;
     doc["drawerStickers"] = run.stickers();
+    // Where each drop landed and how it was turned, so a sweep of drops can tell them apart.
+    Json laid = Json::array();
+    if (GameObject* holder = run.engine().scene().find("ScriptHolder"))
+      if (auto* input = holder->getComponent<scInputScript>())
+        for (const Ref<GameObject>& sticker : input->stickersHistory)
+          if (GameObject* st = sticker.get()) {
+            const Vec3 at = st->position();
+            Json one;
+            one["name"] = st->name();
+            one["position"] = point({at.x, at.y});
+            one["rotation"] = std::round(static_cast<double>(st->rotationZ()) * 10.0) / 10.0;
+            laid.push_back(one);
+          }
+    doc["laid"] = laid;
     // A refused drop (on a character, off the level) is easy to miss in the picture.
     if (played.drops < run.stickers())
       out << "stickers: " << played.drops << " of the drawer's " << run.stickers()

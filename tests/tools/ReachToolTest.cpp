@@ -205,6 +205,9 @@ TEST(ReachTool, ASpareStickerLeftInTheDrawerKeepsTheDropThatWasMade) {
   ASSERT_TRUE(with.is_object());
   EXPECT_EQ(with["drops"], 1);
   EXPECT_EQ(with["drawerStickers"], 2) << "the spare left in the drawer shows";
+  ASSERT_EQ(with["laid"].size(), 1u) << "where the plank landed";
+  EXPECT_NEAR(with["laid"][0]["position"][0].get<double>(), 0.0, 0.05);
+  EXPECT_EQ(with["laid"][0]["rotation"].get<double>(), 0.0);
   EXPECT_TRUE(with["characters"][0]["starReached"]) << "explored the map without the plank";
   EXPECT_TRUE(level.finishes(movesReplay(with, kPlankReplay), lastFrame(with)));
 }
