@@ -25,6 +25,8 @@ void MapUpdate::start() {
   if (!map_render)
     engine().log().error("MapUpdate: no " + std::to_string(w) + " x " + std::to_string(h) +
                          " map target: " + err);
+  // Its pixels are made at the first capture: not while the level's pictures are loading.
+  else map_render->dropPixels();
   if (mapCamera_) mapCamera_->setTargetTexture(map_render.get());
   else engine().log().error("MapUpdate on \"" + gameObject().path() + "\": no Camera to capture with");
   UpdateMap();
