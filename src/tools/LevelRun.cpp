@@ -131,6 +131,11 @@ scPlayerController& LevelRun::control() const {
   return *engine_->scene().find("ScriptHolder")->getComponent<scPlayerController>();
 }
 
+scInputScript* LevelRun::input() const {
+  GameObject* holder = engine_->scene().find("ScriptHolder");
+  return holder ? holder->getComponent<scInputScript>() : nullptr;
+}
+
 std::vector<scPlayer*> LevelRun::characters() const {
   std::vector<scPlayer*> out;
   for (const Ref<scPlayer>& p : control().player)
@@ -162,8 +167,7 @@ ReachButtons LevelRun::buttons() const {
 bool LevelRun::playToLastDrop(const std::string& replayFile, Played* played, std::string* error) {
   Played p;
   Ref<scGameController> state = &level();
-  GameObject* holder = engine_->scene().find("ScriptHolder");
-  Ref<scInputScript> input = holder->getComponent<scInputScript>();
+  Ref<scInputScript> sticks = input();
   GameObject* mapObj = engine_->scene().find("Camera_map");
   Camera* mapCamera = mapObj ? mapObj->getComponent<Camera>() : nullptr;
   int placed = 0;
@@ -174,13 +178,13 @@ bool LevelRun::playToLastDrop(const std::string& replayFile, Played* played, std
     }
     engine_->runFrame();
     p.frame = engine_->clock().frameCount() - 1;
-    if (!state || !input) {
+    if (!state || !sticks) {
       p.stop = Stop::SceneLeft;
       break;
     }
     // A drop counts once it is terrain: its animation over and the map captured again.
-    const bool settled = !input->doDrop && !input->doBgSize && !(mapCamera && mapCamera->enabled());
-    const int inPlace = static_cast<int>(input->stickersHistory.size());
+    const bool settled = !sticks->doDrop && !sticks->doBgSize && !(mapCamera && mapCamera->enabled());
+    const int inPlace = static_cast<int>(sticks->stickersHistory.size());
     if (settled && inPlace != placed) {
       if (inPlace > placed) p.lastDrop = p.frame;
       placed = inPlace;
@@ -206,8 +210,7 @@ bool LevelRun::playToLastDrop(const std::string& replayFile, Played* played, std
     // Up to the same frame count as the first run (a fresh engine's count does not start
     // where the first run's did), so the drop's map capture is in.
     while (engine_->clock().frameCount() < until && !engine_->quitRequested()) engine_->runFrame();
-    GameObject* h = engine_->scene().find("ScriptHolder");
-    auto* in = h ? h->getComponent<scInputScript>() : nullptr;
+    const scInputScript* in = input();
     p.drops = in ? static_cast<int>(in->stickersHistory.size()) : 0;
     p.frame = until - 1;
   }

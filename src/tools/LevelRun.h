@@ -65,6 +65,9 @@ class LevelRun {
   Engine& engine() const { return *engine_; }
   scGameController& level() const;
   scPlayerController& control() const;
+  /// The level's sticker input on "ScriptHolder" (its drops in stickersHistory); null once the
+  /// scene has gone.
+  scInputScript* input() const;
   std::vector<scPlayer*> characters() const;
   /// The star of `character` (its circle collider); radius 0 when it has none.
   ReachExplorer::Star starOf(const scPlayer& character) const;

@@ -10,7 +10,6 @@
 #include "characters/scPlayerController.h"
 #include "platform/Engine.h"
 #include "platform/scene/GameObject.h"
-#include "platform/scene/Scene.h"
 #include "stickers/scInputScript.h"
 #include "tools/ColourText.h"
 #include "tools/LevelRun.h"
@@ -87,17 +86,16 @@ int ReachTool::run(const Request& request, std::ostream& out, std::ostream& err)
     doc["drawerStickers"] = run.stickers();
     // Where each drop landed and how it was turned, so a sweep of drops can tell them apart.
     Json laid = Json::array();
-    if (GameObject* holder = run.engine().scene().find("ScriptHolder"))
-      if (auto* input = holder->getComponent<scInputScript>())
-        for (const Ref<GameObject>& sticker : input->stickersHistory)
-          if (GameObject* st = sticker.get()) {
-            const Vec3 at = st->position();
-            Json one;
-            one["name"] = st->name();
-            one["position"] = point({at.x, at.y});
-            one["rotation"] = std::round(static_cast<double>(st->rotationZ()) * 10.0) / 10.0;
-            laid.push_back(one);
-          }
+    if (const scInputScript* input = run.input())
+      for (const Ref<GameObject>& sticker : input->stickersHistory)
+        if (GameObject* st = sticker.get()) {
+          const Vec3 at = st->position();
+          Json one;
+          one["name"] = st->name();
+          one["position"] = point({at.x, at.y});
+          one["rotation"] = std::round(static_cast<double>(st->rotationZ()) * 10.0) / 10.0;
+          laid.push_back(one);
+        }
     doc["laid"] = laid;
     // A refused drop (on a character, off the level) is easy to miss in the picture.
     if (played.drops < run.stickers())
