@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -40,6 +41,35 @@ Pixels readAll(GraphicsDevice& device) {
   px.data.resize(static_cast<size_t>(px.w) * px.h * 4);
   EXPECT_TRUE(device.readPixels({0, 0, px.w, px.h}, px.data.data()));
   return px;
+}
+
+// A PNG file's pixels, its rows as the file holds them (top row first); none, with a test
+// failure, if it cannot be read.
+Pixels readPng(const std::string& path) {
+  Pixels px;
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+  if (loaded) SDL_FreeSurface(loaded);
+  if (!rgba) {
+    ADD_FAILURE() << "cannot read " << path << ": " << IMG_GetError();
+    return px;
+  }
+  px.w = rgba->w;
+  px.h = rgba->h;
+  px.data.resize(static_cast<size_t>(px.w) * px.h * 4);
+  for (int row = 0; row < px.h; ++row)
+    std::memcpy(&px.data[static_cast<size_t>(row) * px.w * 4],
+                static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<size_t>(row) * rgba->pitch,
+                static_cast<size_t>(px.w) * 4);
+  SDL_FreeSurface(rgba);
+  return px;
+}
+
+// Writes `text` as file `name` in the test's temporary folder; returns its path.
+std::string writeTemp(const std::string& name, const std::string& text) {
+  const std::string path = testing::TempDir() + name;
+  std::ofstream(path) << text;
+  return path;
 }
 
 // Draws `rect` as two triangles with the given UVs (bottom-left, bottom-right, top-right,
@@ -285,32 +315,22 @@ TEST_F(GraphicsDeviceTest, ScreenshotHoldsThePresentedFrame) {
   device->clear(Color::fromBytes(9, 9, 9));  // the next frame must not leak into the file
   ASSERT_TRUE(device->saveScreenshot(path, &error)) << error;
 
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  ASSERT_TRUE(loaded) << IMG_GetError();
-  SDL_Surface* png = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  ASSERT_TRUE(png);
-  EXPECT_EQ(png->w, 64);
-  EXPECT_EQ(png->h, 48);
+  const Pixels png = readPng(path);
+  EXPECT_EQ(png.w, 64);
+  EXPECT_EQ(png.h, 48);
+  ASSERT_FALSE(png.data.empty());
   // PNG rows run top-down, so the bottom-left quad is at the last rows.
-  auto pngAt = [&](int x, int row) {
-    const auto* p = static_cast<const std::uint8_t*>(png->pixels) + row * png->pitch + x * 4;
-    return Rgba{p[0], p[1], p[2], p[3]};
-  };
-  EXPECT_EQ(pngAt(1, 47), (Rgba{250, 5, 5, 255}));
-  EXPECT_EQ(pngAt(1, 0), (Rgba{0, 80, 160, 255}));
-  EXPECT_EQ(pngAt(40, 46), (Rgba{0, 80, 160, 255}));
-  SDL_FreeSurface(png);
+  EXPECT_EQ(png.at(1, 47), (Rgba{250, 5, 5, 255}));
+  EXPECT_EQ(png.at(1, 0), (Rgba{0, 80, 160, 255}));
+  EXPECT_EQ(png.at(40, 46), (Rgba{0, 80, 160, 255}));
   std::remove(path.c_str());
 }
 
 TEST_F(GraphicsDeviceTest, SvgLoadsAtTheAskedScaleAndIsCached) {
-  const std::string path = testing::TempDir() + "hs_box.svg";
-  {
-    std::ofstream svg(path);
-    svg << "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='10'>"
-           "<rect x='0' y='0' width='20' height='10' fill='#ff0000'/></svg>";
-  }
+  const std::string path = writeTemp(
+      "hs_box.svg",
+      "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='10'>"
+      "<rect x='0' y='0' width='20' height='10' fill='#ff0000'/></svg>");
   std::string error;
   auto natural = device->loadTexture(path, 1.0f, &error);
   ASSERT_TRUE(natural) << error;
@@ -475,12 +495,10 @@ TEST_F(GraphicsDeviceTest, SteadyBlendsOnTheHeadlessScreenMatchSdlsAtEveryEdge) 
 // A picture of one colour (a fade's cover) stretched over the screen is drawn as a filled
 // rectangle: the same pixels SDL's own scaled, tinted copy gives in a render target.
 TEST_F(GraphicsDeviceTest, OneColourPicturesFillWhatTheirCopyWouldCover) {
-  const std::string path = testing::TempDir() + "hs_cover.svg";
-  {
-    std::ofstream svg(path);
-    svg << "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'><rect width='16' height='16' "
-           "fill='#204060'/></svg>";
-  }
+  const std::string path = writeTemp(
+      "hs_cover.svg",
+      "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'><rect width='16' height='16' "
+      "fill='#204060'/></svg>");
   std::string error;
   auto cover = device->loadTexture(path, 1.0f, &error);
   ASSERT_TRUE(cover) << error;
@@ -583,13 +601,11 @@ TEST(PixelsPerTexel, IsTheLargestStretchOfTheTrianglesMapping) {
 // full size, grown again when a draw needs more); into a render target it always gets its full
 // size, so a target holds the same pixels whatever the screen drew before.
 TEST_F(GraphicsDeviceTest, SvgsAreRasterisedAtTheSizeTheScreenShowsThem) {
-  const std::string path = testing::TempDir() + "hs_plank.svg";
-  {
-    // A long thin opaque plank with a round blob on it: 1120 x 90 at scale 2.
-    std::ofstream svg(path);
-    svg << "<svg xmlns='http://www.w3.org/2000/svg' width='560' height='45' viewBox='0 0 560 45'>"
-           "<rect width='560' height='45' fill='#3050a0'/><circle cx='280' cy='22' r='18' fill='#f0c020'/></svg>";
-  }
+  // A long thin opaque plank with a round blob on it: 1120 x 90 at scale 2.
+  const std::string path = writeTemp(
+      "hs_plank.svg",
+      "<svg xmlns='http://www.w3.org/2000/svg' width='560' height='45' viewBox='0 0 560 45'>"
+      "<rect width='560' height='45' fill='#3050a0'/><circle cx='280' cy='22' r='18' fill='#f0c020'/></svg>");
   std::string error;
   auto plank = device->loadTexture(path, 2.0f, &error);
   ASSERT_TRUE(plank) << error;
@@ -721,17 +737,11 @@ TEST_F(GraphicsDeviceTest, AScreenshotSavedTwiceFromTheScreenLeavesTheFrameInPla
   ASSERT_TRUE(device->saveScreenshot(b, &error)) << error;
   EXPECT_EQ(readAll(*device).data, shown.data) << "the screen is as it was";
   for (const std::string& path : {a, b}) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    ASSERT_TRUE(loaded) << IMG_GetError();
-    SDL_Surface* png = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_TRUE(png);
-    for (int y = 0; y < png->h; ++y)
-      for (int x = 0; x < png->w; ++x) {
-        const auto* p = static_cast<const std::uint8_t*>(png->pixels) + y * png->pitch + x * 4;
-        ASSERT_EQ((Rgba{p[0], p[1], p[2], p[3]}), shown.at(x, png->h - 1 - y)) << path << " at " << x << ", " << y;
-      }
-    SDL_FreeSurface(png);
+    const Pixels png = readPng(path);
+    ASSERT_EQ(std::make_pair(png.w, png.h), std::make_pair(shown.w, shown.h)) << path;
+    for (int y = 0; y < png.h; ++y)
+      for (int x = 0; x < png.w; ++x)
+        ASSERT_EQ(png.at(x, y), shown.at(x, png.h - 1 - y)) << path << " at " << x << ", " << y;
     std::remove(path.c_str());
   }
 }
